@@ -1,0 +1,33 @@
+#include "engine/Behaviour.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+namespace engine {
+
+Behaviour::~Behaviour() = default;
+
+void Behaviour::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!isCreated() || !gameObject().activeInHierarchy() || isDestroying()) return;
+    if (on)
+        gameObject().activateComponent(*this);
+    else
+        gameObject().deactivateComponent(*this);
+}
+
+RoutineHandle Behaviour::startRoutine(Routine routine) {
+    return Engine::get().startRoutine(std::move(routine), this);
+}
+
+void Behaviour::stopRoutine(RoutineHandle& handle) {
+    handle.stop();
+    handle.reset();
+}
+
+void Behaviour::stopAllRoutines() {
+    if (Engine* e = Engine::current()) e->scheduler().stopAllOf(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+#include "engine/Backend.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine() : scheduler_(clock_), delayed_(clock_) {
+    scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
+    persistent_ = scenes_.back().get();
+    if (!g_current) g_current = this;
+}
+
+Engine::~Engine() {
+    scheduler_.clear();
+    delayed_.clear();
+    for (auto& s : scenes_)
+        for (auto& r : s->roots_) r->destroyTree();
+    scenes_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine* Engine::current() { return g_current; }
+
+Engine& Engine::get() { return *g_current; }
+
+void Engine::makeCurrent() { g_current = this; }
+
+void Engine::step(float unscaledDt) {
+    clock_.advance(unscaledDt);
+    if (backend_) backend_->pollInput(*this);
+    runHooks(Phase::Input);
+    runUpdates(false);
+    runHooks(Phase::Update);
+    runHooks(Phase::Routines);
+    delayed_.tick();
+    scheduler_.tick();
+    runUpdates(true);
+    runHooks(Phase::LateUpdate);
+    flushDestroyed();
+    runHooks(Phase::Destroy);
+    if (backend_) backend_->render(*this);
+    runHooks(Phase::Render);
+    if (backend_ && backend_->quitRequested()) quit_ = true;
+}
+
+void Engine::runHooks(Phase phase) {
+    std::vector<std::function<void()>> fns;
+    for (auto& h : hooks_)
+        if (h.phase == phase) fns.push_back(h.fn);
+    for (auto& f : fns) f();
+}
+
+void Engine::runUpdates(bool late) {
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Registered r = behaviours_[i];
+        if (!r.life->alive || !r.behaviour->isActiveAndEnabled()) continue;
+        if (late)
+            r.behaviour->lateUpdate();
+        else
+            r.behaviour->update();
+    }
+    std::erase_if(behaviours_, [](const Registered& r) { return !r.life->alive; });
+}
+
+int Engine::addHook(Phase phase, std::function<void()> fn) {
+    int id = nextHookId_++;
+    hooks_.push_back({id, phase, std::move(fn)});
+    return id;
+}
+
+void Engine::removeHook(int id) {
+    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::registerBehaviour(Behaviour& b) { behaviours_.push_back({&b, b.life()}); }
+
+Scene& Engine::createScene(std::string name, int buildIndex) {
+    scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+    Scene& s = *scenes_.back();
+    if (!active_) active_ = &s;
+    return s;
+}
+
+void Engine::unloadScene(Scene& scene) {
+    if (&scene == persistent_) return;
+    scene.loaded_ = false;
+    for (auto& r : scene.roots_) r->refreshActive(false);
+    for (auto& r : scene.roots_) r->destroyTree();
+    scene.roots_.clear();
+    if (active_ == &scene) active_ = nullptr;
+    std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
+    if (!active_)
+        for (auto& s : scenes_)
+            if (s.get() != persistent_) {
+                active_ = s.get();
+                break;
+            }
+}
+
+Scene* Engine::findScene(std::string_view name) const {
+    for (auto& s : scenes_)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    if (parent) return parent->createChild(std::move(name));
+    Scene* s = active_ ? active_ : &createScene("Untitled", 0);
+    return s->createRoot(std::move(name));
+}
+
+GameObject* Engine::find(std::string_view path) const {
+    for (auto& s : scenes_)
+        if (GameObject* g = s->find(path)) return g;
+    return nullptr;
+}
+
+void Engine::destroy(GameObject& obj) {
+    if (obj.isDestroying()) return;
+    std::vector<GameObject*> stack{&obj};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->markDestroying();
+        for (auto& c : g->components_) c->markDestroying();
+        for (auto& ch : g->children_) stack.push_back(ch.get());
+    }
+    destroyObjects_.emplace_back(&obj);
+}
+
+void Engine::destroy(Component& comp) {
+    if (comp.isDestroying()) return;
+    comp.markDestroying();
+    destroyComponents_.emplace_back(&comp);
+}
+
+void Engine::flushDestroyed() {
+    auto comps = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& c : comps)
+        if (Component* p = c.get()) p->gameObject().destroyComponentNow(*p);
+    auto objs = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (auto& o : objs) {
+        GameObject* g = o.get();
+        if (!g) continue;
+        g->destroyTree();
+        if (GameObject* p = g->parent()) {
+            p->detach(*g);  // frees it
+        } else if (Scene* s = g->scene()) {
+            std::erase_if(s->roots_, [g](const std::unique_ptr<GameObject>& r) { return r.get() == g; });
+        }
+    }
+}
+
+void Engine::setAppPaused(bool paused) {
+    appPaused_ = paused;
+    std::vector<GameObject*> roots;
+    for (auto& s : scenes_)
+        for (auto& r : s->roots_) roots.push_back(r.get());
+    for (GameObject* r : roots) r->sendAppPause(paused);
+}
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/DelayedCalls.h"
+#include "engine/FrameClock.h"
+#include "engine/Routine.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+class Backend;
+class Behaviour;
+class Component;
+class GameObject;
+
+// The frame loop. Engine::step(dt) runs these phases, in this order:
+//   1. Input       the backend feeds input; input hooks route it (UI pointer events, back key)
+//   2. Update      Behaviour::update of every active behaviour, in creation order
+//   3. Routines    Routines hooks first (async loads complete), then delayed calls, then routines
+//   4. LateUpdate  Behaviour::lateUpdate in creation order, then LateUpdate hooks (save flush)
+//   5. Destroy     objects and components destroyed this frame are torn down
+//   6. Render      the backend draws (nothing headless)
+// One frame's dt is capped at FrameClock::kMaxDeltaTime; game time advances by dt × time scale.
+class Engine {
+public:
+    enum class Phase { Input, Update, Routines, LateUpdate, Destroy, Render };
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The process's engine; tests create their own and make it current.
+    static Engine* current();
+    static Engine& get();
+    void makeCurrent();
+
+    void setBackend(Backend* backend) { backend_ = backend; }
+    Backend* backend() const { return backend_; }
+
+    void step(float unscaledDt);
+
+    FrameClock& clock() { return clock_; }
+    const FrameClock& clock() const { return clock_; }
+    float timeScale() const { return clock_.timeScale; }
+    void setTimeScale(float s) { clock_.timeScale = s < 0.0f ? 0.0f : s; }
+
+    // Objects and scenes.
+    Scene& createScene(std::string name, int buildIndex);
+    void unloadScene(Scene& scene);
+    Scene* activeScene() const { return active_; }
+    void setActiveScene(Scene& s) { active_ = &s; }
+    Scene* findScene(std::string_view name) const;
+    Scene& persistentScene() { return *persistent_; }
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Object by "root/child" path in any loaded scene, kept objects included.
+    GameObject* find(std::string_view path) const;
+
+    // Deferred destruction: the object leaves the game at the end of this frame.
+    void destroy(GameObject& obj);
+    void destroy(Component& comp);
+
+    RoutineHandle startRoutine(Routine routine, Behaviour* owner = nullptr) {
+        return scheduler_.start(std::move(routine), owner);
+    }
+    RoutineScheduler& scheduler() { return scheduler_; }
+    DelayedCalls& delayedCalls() { return delayed_; }
+    DelayedCalls::Handle delayCall(float seconds, std::function<void()> fn,
+                                   std::shared_ptr<ObjectLife> owner = nullptr) {
+        return delayed_.add(seconds, std::move(fn), false, std::move(owner));
+    }
+    DelayedCalls::Handle delayRealtimeCall(float seconds, std::function<void()> fn,
+                                           std::shared_ptr<ObjectLife> owner = nullptr) {
+        return delayed_.add(seconds, std::move(fn), true, std::move(owner));
+    }
+
+    int addHook(Phase phase, std::function<void()> fn);
+    void removeHook(int id);
+
+    // App pause and resume reach every active component's onAppPause.
+    void setAppPaused(bool paused);
+    bool appPaused() const { return appPaused_; }
+
+    bool quitRequested() const { return quit_; }
+    void requestQuit() { quit_ = true; }
+
+    // Called by GameObject when a behaviour is created / leaves.
+    void registerBehaviour(Behaviour& b);
+    std::size_t behaviourCount() const { return behaviours_.size(); }
+
+private:
+    struct Hook {
+        int id;
+        Phase phase;
+        std::function<void()> fn;
+    };
+    struct Registered {
+        Behaviour* behaviour;
+        std::shared_ptr<ObjectLife> life;
+    };
+    void runHooks(Phase phase);
+    void runUpdates(bool late);
+    void flushDestroyed();
+
+    FrameClock clock_;
+    RoutineScheduler scheduler_;
+    DelayedCalls delayed_;
+    Backend* backend_ = nullptr;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* persistent_ = nullptr;
+    Scene* active_ = nullptr;
+    std::vector<Registered> behaviours_;
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+    std::vector<WeakRef<GameObject>> destroyObjects_;
+    std::vector<WeakRef<Component>> destroyComponents_;
+    bool appPaused_ = false;
+    bool quit_ = false;
+};
+
+// Shorthands for the current engine's clock.
+namespace Time {
+inline float deltaTime() { return Engine::get().clock().deltaTime; }
+inline float unscaledDeltaTime() { return Engine::get().clock().unscaledDeltaTime; }
+inline float time() { return static_cast<float>(Engine::get().clock().time); }
+inline float unscaledTime() { return static_cast<float>(Engine::get().clock().unscaledTime); }
+inline float realtimeSinceStartup() { return static_cast<float>(Engine::get().clock().realtime); }
+inline float timeScale() { return Engine::get().clock().timeScale; }
+inline void setTimeScale(float s) { Engine::get().setTimeScale(s); }
+inline long long frameCount() { return Engine::get().clock().frameCount; }
+}  // namespace Time
+
+}  // namespace engine

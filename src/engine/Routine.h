@@ -1,0 +1,131 @@
+#pragma once
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+class Behaviour;
+struct RoutineState;
+
+// A routine that runs across frames, written as a C++20 coroutine:
+//   Routine etorBlink() { while (true) { flip(); co_await WaitSeconds{0.5f}; } }
+// Start it with Behaviour::startRoutine (stops with its owner) or Engine::startRoutine.
+// Its first step runs at once, up to the first co_await.
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    bool valid() const { return static_cast<bool>(handle_); }
+    Handle release() {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
+
+    // Awaiting a routine inside another runs it as a child; the parent goes on once it ends.
+    struct ChildAwaiter {
+        Routine& child;
+        bool await_ready() const noexcept { return false; }
+        bool await_suspend(std::coroutine_handle<promise_type> parent);
+        void await_resume() const noexcept {}
+    };
+    ChildAwaiter operator co_await() & { return ChildAwaiter{*this}; }
+    ChildAwaiter operator co_await() && { return ChildAwaiter{*this}; }
+
+private:
+    Handle handle_{};
+};
+
+enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, While, Child };
+
+struct Routine::promise_type {
+    RoutineState* state = nullptr;  // set when started
+
+    Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+};
+
+// Awaitables.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+// Seconds of game (scaled) time; 0 means the next frame.
+struct WaitSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+// Seconds of real time, unaffected by the time scale.
+struct WaitRealSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+// Resumes on the first later frame where the predicate holds (checked once per frame).
+struct WaitUntil {
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+struct WaitWhile {
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+
+// Weak handle to a started routine (the spec's crt… fields).
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
+    bool isRunning() const;
+    void stop();
+    explicit operator bool() const { return isRunning(); }
+    void reset() { state_.reset(); }
+
+private:
+    std::weak_ptr<RoutineState> state_;
+};
+
+class RoutineScheduler;
+
+struct RoutineState {
+    Routine::Handle handle{};
+    RoutineScheduler* scheduler = nullptr;
+    Behaviour* owner = nullptr;
+    std::shared_ptr<ObjectLife> ownerLife;  // null for owner-less routines
+    WaitKind wait = WaitKind::None;
+    double waitUntilTime = 0.0;
+    long long yieldFrame = 0;
+    std::function<bool()> predicate;
+    std::shared_ptr<RoutineState> child;
+    bool running = false;  // inside a resume right now
+    bool done = false;
+    bool stopRequested = false;
+
+    ~RoutineState();
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Routine.h"
+
+namespace engine {
+
+struct FrameClock;
+
+// Runs the engine's routines: starts them (first step at once) and resumes each once per
+// frame when its wait is over. Routines started during a pass wait for the next pass.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const FrameClock& clock) : clock_(clock) {}
+    ~RoutineScheduler();
+
+    RoutineHandle start(Routine routine, Behaviour* owner);
+    void tick();
+    void stopAllOf(const Behaviour* owner);
+    void clear();
+    std::size_t count() const { return routines_.size(); }
+
+    const FrameClock& clock() const { return clock_; }
+    // The state of the routine most recently started (for child routines).
+    std::shared_ptr<RoutineState> lastStarted() const { return lastStarted_.lock(); }
+
+private:
+    void resume(RoutineState& s);
+    bool ready(const RoutineState& s) const;
+    void finish(RoutineState& s);
+
+    const FrameClock& clock_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::weak_ptr<RoutineState> lastStarted_;
+    bool ticking_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/Transform.h"
+
+#include "engine/GameObject.h"
+
+namespace engine {
+namespace {
+
+Vector3 rotateZ(Vector3 v, float degrees) {
+    Vector2 r = Vector2::rotate(v.xy(), degrees);
+    return {r.x, r.y, v.z};
+}
+
+}  // namespace
+
+Vector3 Transform::transformPoint(Vector3 local) const {
+    Vector3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
+    Vector3 inParent = rotateZ(scaled, localRotation_) + localPosition_;
+    GameObject* p = owner_.parent();
+    return p ? p->transform().transformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::inverseTransformPoint(Vector3 world) const {
+    GameObject* p = owner_.parent();
+    Vector3 inParent = p ? p->transform().inverseTransformPoint(world) : world;
+    Vector3 v = rotateZ(inParent - localPosition_, -localRotation_);
+    auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
+}
+
+Vector3 Transform::position() const {
+    GameObject* p = owner_.parent();
+    return p ? p->transform().transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vector3 world) {
+    GameObject* p = owner_.parent();
+    localPosition_ = p ? p->transform().inverseTransformPoint(world) : world;
+}
+
+float Transform::rotation() const {
+    GameObject* p = owner_.parent();
+    return p ? p->transform().rotation() + localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(float worldDegrees) {
+    GameObject* p = owner_.parent();
+    localRotation_ = p ? worldDegrees - p->transform().rotation() : worldDegrees;
+}
+
+Vector3 Transform::lossyScale() const {
+    GameObject* p = owner_.parent();
+    if (!p) return localScale_;
+    Vector3 ps = p->transform().lossyScale();
+    return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+}
+
+}  // namespace engine

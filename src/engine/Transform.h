@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/base/Vector3.h"
+
+namespace engine {
+
+class GameObject;
+
+// Position, rotation about z (degrees, counter-clockwise) and scale, relative to the parent.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    Vector3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    float localRotation() const { return localRotation_; }
+    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    Vector3 localScale() const { return localScale_; }
+    void setLocalScale(Vector3 s) { localScale_ = s; }
+
+    // World-space values, composed through the parents.
+    Vector3 position() const;
+    void setPosition(Vector3 world);
+    float rotation() const;
+    void setRotation(float worldDegrees);
+    Vector3 lossyScale() const;
+
+    Vector3 transformPoint(Vector3 local) const;
+    Vector3 inverseTransformPoint(Vector3 world) const;
+
+    GameObject& gameObject() const { return owner_; }
+
+private:
+    GameObject& owner_;
+    Vector3 localPosition_{};
+    float localRotation_ = 0.0f;
+    Vector3 localScale_{1.0f, 1.0f, 1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+using namespace engine;
+
+namespace {
+
+struct Recorder : Behaviour {
+    std::vector<std::string>* log;
+    std::string id;
+    Recorder(std::vector<std::string>* l, std::string i) : log(l), id(std::move(i)) {}
+    void onCreate() override { log->push_back(id + ":create"); }
+    void onEnable() override { log->push_back(id + ":enable"); }
+    void onDisable() override { log->push_back(id + ":disable"); }
+    void onDestroy() override { log->push_back(id + ":destroy"); }
+    void update() override { log->push_back(id + ":update"); }
+    void lateUpdate() override { log->push_back(id + ":late"); }
+    void onAppPause(bool p) override { log->push_back(id + (p ? ":pause" : ":resume")); }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    std::vector<std::string> log;  // outlives the engine, whose teardown still logs
+    Engine engine;
+    void SetUp() override {
+        engine.makeCurrent();
+        engine.createScene("Main", 1);
+    }
+};
+
+TEST_F(EngineTest, CreateRunsOnFirstActivationOnly) {
+    GameObject& go = engine.createObject("a");
+    go.setActive(false);
+    go.addComponent<Recorder>(&log, "a");
+    EXPECT_TRUE(log.empty());
+    go.setActive(true);
+    go.setActive(false);
+    go.setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable", "a:disable", "a:enable"}));
+}
+
+TEST_F(EngineTest, UpdatesRunInCreationOrderAndLateAfterAll) {
+    engine.createObject("b").addComponent<Recorder>(&log, "b");
+    engine.createObject("a").addComponent<Recorder>(&log, "a");
+    log.clear();
+    engine.step(0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:update", "a:update", "b:late", "a:late"}));
+}
+
+TEST_F(EngineTest, InactiveParentStopsChildUpdates) {
+    GameObject& parent = engine.createObject("p");
+    GameObject& child = parent.createChild("c");
+    child.addComponent<Recorder>(&log, "c");
+    parent.setActive(false);
+    log.clear();
+    engine.step(0.01f);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+}
+
+TEST_F(EngineTest, DestroyIsDeferredToEndOfFrame) {
+    GameObject& go = engine.createObject("a");
+    auto& rec = go.addComponent<Recorder>(&log, "a");
+    WeakRef<GameObject> ref(&go);
+    WeakRef<Recorder> recRef(&rec);
+    engine.destroy(go);
+    EXPECT_TRUE(ref);            // still there this frame
+    EXPECT_FALSE(ref.live());    // but known to be going
+    log.clear();
+    engine.step(0.01f);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(recRef);
+    // A destroyed object no longer updates; disable comes before destroy.
+    EXPECT_EQ(log, (std::vector<std::string>{"a:disable", "a:destroy"}));
+    EXPECT_EQ(engine.find("a"), nullptr);
+}
+
+TEST_F(EngineTest, DisabledBehaviourSkipsUpdateButStaysCreated) {
+    auto& rec = engine.createObject("a").addComponent<Recorder>(&log, "a");
+    rec.setEnabled(false);
+    log.clear();
+    engine.step(0.01f);
+    EXPECT_TRUE(log.empty());
+    rec.setEnabled(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:enable"}));
+}
+
+TEST_F(EngineTest, FindByPathAndRequireFailsLoudly) {
+    GameObject& root = engine.createObject("Canvas");
+    root.createChild("Panel").createChild("Button");
+    EXPECT_NE(engine.find("Canvas/Panel/Button"), nullptr);
+    EXPECT_EQ(root.find("Panel/Nope"), nullptr);
+    EXPECT_THROW(root.require("Panel/Nope"), std::runtime_error);
+    EXPECT_EQ(root.find("Panel/Button")->path(), "Canvas/Panel/Button");
+}
+
+TEST_F(EngineTest, AppPauseReachesActiveBehavioursOnly) {
+    engine.createObject("a").addComponent<Recorder>(&log, "a");
+    GameObject& off = engine.createObject("b");
+    off.addComponent<Recorder>(&log, "b");
+    off.setActive(false);
+    log.clear();
+    engine.setAppPaused(true);
+    engine.setAppPaused(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:pause", "a:resume"}));
+}
+
+TEST_F(EngineTest, KeptObjectsSurviveSceneUnload) {
+    Scene& title = engine.createScene("Title", 0);
+    engine.setActiveScene(title);
+    GameObject& keep = engine.createObject("Manager");
+    keep.dontDestroyOnLoad();
+    engine.createObject("Temp").addComponent<Recorder>(&log, "t");
+    engine.unloadScene(title);
+    EXPECT_NE(engine.find("Manager"), nullptr);
+    EXPECT_EQ(engine.find("Temp"), nullptr);
+    EXPECT_TRUE(keep.keptAcrossLoads());
+}
+
+TEST_F(EngineTest, FrameTimeIsCappedAndScaled) {
+    engine.setTimeScale(2.0f);
+    engine.step(0.5f);
+    EXPECT_FLOAT_EQ(engine.clock().unscaledDeltaTime, 0.1f);
+    EXPECT_FLOAT_EQ(engine.clock().deltaTime, 0.2f);
+    EXPECT_DOUBLE_EQ(engine.clock().realtime, 0.5);
+    engine.setTimeScale(0.0f);
+    engine.step(0.05f);
+    EXPECT_FLOAT_EQ(engine.clock().deltaTime, 0.0f);
+    EXPECT_NEAR(engine.clock().time, 0.2, 1e-6);
+}
+
+TEST(TransformTest, WorldPositionComposesParents) {
+    Engine e;
+    e.makeCurrent();
+    e.createScene("S", 0);
+    GameObject& p = e.createObject("p");
+    p.transform().setLocalPosition({10, 0, 0});
+    p.transform().setLocalRotation(90.0f);
+    p.transform().setLocalScale({2, 2, 1});
+    GameObject& c = p.createChild("c");
+    c.transform().setLocalPosition({1, 0, 0});
+    Vector3 w = c.transform().position();
+    EXPECT_NEAR(w.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(w.y, 2.0f, 1e-5f);
+    c.transform().setPosition({0, 0, 0});
+    Vector3 back = c.transform().position();
+    EXPECT_NEAR(back.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(back.y, 0.0f, 1e-4f);
+}
+
+}  // namespace

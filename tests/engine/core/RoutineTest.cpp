@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/base/Log.h"
+
+using namespace engine;
+
+namespace {
+
+class RoutineTest : public ::testing::Test {
+protected:
+    std::vector<std::string> log;  // outlives the engine, whose teardown still logs
+    Engine engine;
+    Behaviour* owner = nullptr;
+    GameObject* ownerObject = nullptr;
+    void SetUp() override {
+        engine.makeCurrent();
+        engine.createScene("Main", 1);
+        ownerObject = &engine.createObject("owner");
+        owner = &ownerObject->addComponent<Behaviour>();
+    }
+    void frames(int n, float dt = 0.01f) {
+        for (int i = 0; i < n; ++i) engine.step(dt);
+    }
+};
+
+Routine steps(std::vector<std::string>& log) {
+    log.push_back("first");
+    co_await NextFrame{};
+    log.push_back("second");
+    co_await NextFrame{};
+    log.push_back("third");
+}
+
+TEST_F(RoutineTest, FirstStepRunsAtOnceThenOncePerFrame) {
+    owner->startRoutine(steps(log));
+    EXPECT_EQ(log, std::vector<std::string>{"first"});
+    frames(1);
+    EXPECT_EQ(log.back(), "second");
+    frames(1);
+    EXPECT_EQ(log.back(), "third");
+    EXPECT_EQ(engine.scheduler().count(), 0u);
+}
+
+Routine waitGame(bool& done) {
+    co_await WaitSeconds{0.5f};
+    done = true;
+}
+Routine waitReal(bool& done) {
+    co_await WaitRealSeconds{0.5f};
+    done = true;
+}
+
+TEST_F(RoutineTest, GameTimeWaitsFreezeAtTimeScaleZeroRealTimeDoesNot) {
+    bool game = false, real = false;
+    owner->startRoutine(waitGame(game));
+    owner->startRoutine(waitReal(real));
+    engine.setTimeScale(0.0f);
+    frames(60);
+    EXPECT_TRUE(real);
+    EXPECT_FALSE(game);
+    engine.setTimeScale(1.0f);
+    frames(60);
+    EXPECT_TRUE(game);
+}
+
+Routine forever(int& ticks) {
+    while (true) {
+        ++ticks;
+        co_await NextFrame{};
+    }
+}
+
+TEST_F(RoutineTest, StopsWhenOwnerObjectIsDeactivatedOrDestroyed) {
+    int ticks = 0;
+    RoutineHandle h = owner->startRoutine(forever(ticks));
+    frames(2);
+    EXPECT_EQ(ticks, 3);
+    ownerObject->setActive(false);
+    EXPECT_FALSE(h.isRunning());
+    frames(2);
+    EXPECT_EQ(ticks, 3);
+
+    ownerObject->setActive(true);
+    RoutineHandle h2 = owner->startRoutine(forever(ticks));
+    engine.destroy(*ownerObject);
+    frames(2);
+    EXPECT_FALSE(h2.isRunning());
+    EXPECT_EQ(ticks, 4);
+}
+
+TEST_F(RoutineTest, DisablingTheBehaviourKeepsItsRoutinesRunning) {
+    int ticks = 0;
+    owner->startRoutine(forever(ticks));
+    owner->setEnabled(false);
+    frames(3);
+    EXPECT_EQ(ticks, 4);
+}
+
+Routine child(std::vector<std::string>& log) {
+    log.push_back("child-start");
+    co_await WaitSeconds{0.05f};
+    log.push_back("child-end");
+}
+Routine parent(std::vector<std::string>& log) {
+    log.push_back("parent-start");
+    co_await child(log);
+    log.push_back("parent-end");
+}
+
+TEST_F(RoutineTest, AwaitingARoutineRunsItAsAChild) {
+    owner->startRoutine(parent(log));
+    EXPECT_EQ(log, (std::vector<std::string>{"parent-start", "child-start"}));
+    frames(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"parent-start", "child-start", "child-end", "parent-end"}));
+}
+
+Routine selfStopping(RoutineHandle& self, int& ticks) {
+    ++ticks;
+    co_await NextFrame{};
+    self.stop();
+    ++ticks;  // runs to the next suspension, then the routine ends
+    co_await NextFrame{};
+    ++ticks;
+}
+
+TEST_F(RoutineTest, ARoutineCanStopItself) {
+    int ticks = 0;
+    RoutineHandle h;
+    h = owner->startRoutine(selfStopping(h, ticks));
+    frames(3);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_FALSE(h.isRunning());
+}
+
+Routine throwing() {
+    co_await NextFrame{};
+    throw std::runtime_error("boom");
+}
+
+TEST_F(RoutineTest, AnExceptionIsLoggedAndEndsOnlyThatRoutine) {
+    LogCapture capture;
+    Log::setConsoleEnabled(false);
+    int ticks = 0;
+    owner->startRoutine(throwing());
+    owner->startRoutine(forever(ticks));
+    frames(2);
+    EXPECT_TRUE(capture.contains("boom"));
+    EXPECT_EQ(ticks, 3);
+    Log::reset();
+}
+
+TEST_F(RoutineTest, DelayedCallOfZeroRunsNextFrameAndRealtimeIgnoresTimeScale) {
+    std::vector<std::string> order;
+    engine.delayCall(0.0f, [&] { order.push_back("zero"); });
+    EXPECT_TRUE(order.empty());
+    frames(1);
+    EXPECT_EQ(order, std::vector<std::string>{"zero"});
+
+    engine.setTimeScale(0.0f);
+    engine.delayCall(0.1f, [&] { order.push_back("game"); });
+    engine.delayRealtimeCall(0.1f, [&] { order.push_back("real"); });
+    frames(20);
+    EXPECT_EQ(order.back(), "real");
+    EXPECT_EQ(order.size(), 2u);
+}
+
+TEST_F(RoutineTest, DelayedCallAddedByACallRunsOnALaterFrame) {
+    int a = 0, b = 0;
+    engine.delayCall(0.0f, [&] {
+        ++a;
+        engine.delayCall(0.0f, [&] { ++b; });
+    });
+    frames(1);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+    frames(1);
+    EXPECT_EQ(b, 1);
+}
+
+TEST_F(RoutineTest, DelayedCallWithAGoneOwnerIsDropped) {
+    int calls = 0;
+    auto h = engine.delayCall(0.0f, [&] { ++calls; }, ownerObject->life());
+    engine.destroy(*ownerObject);
+    frames(2);
+    EXPECT_EQ(calls, 0);
+    auto h2 = engine.delayCall(0.0f, [&] { ++calls; });
+    h2.cancel();
+    frames(2);
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
