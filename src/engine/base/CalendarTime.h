@@ -38,10 +38,7 @@ struct CalendarTime {
     // Days from 0001-01-01 to the given date (valid fields assumed).
     static std::int64_t daysSinceEpoch(int year, int month, int day);
 
-    bool sameFields(const CalendarTime& o) const {
-        return year == o.year && month == o.month && day == o.day && hour == o.hour &&
-               minute == o.minute && second == o.second && subTicks == o.subTicks;
-    }
+    bool operator==(const CalendarTime&) const = default;
 };
 
 }  // namespace engine
