@@ -1,0 +1,141 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "engine/base/Rect.h"
+#include "engine/physics/Bounds2D.h"
+#include "engine/physics/CircleSweep.h"
+
+namespace engine {
+
+// Uniform grid over the board. An entry whose bounds lie wholly inside the grid is listed in
+// every cell its bounds touch; any other entry goes to the overflow list, which every query
+// tests. Moving an entry within the same cells costs one comparison.
+class BroadphaseGrid {
+public:
+    static constexpr int kMaxCells = 1 << 16;
+    // Distances along the line are trusted to this much when the walk decides to stop.
+    static constexpr float kWalkMargin = 1e-3f;
+
+    // Without configure() the grid has no cells and every entry overflows.
+    // A bad area or cell size is logged and leaves the grid without cells.
+    bool configure(const Rect& area, float cellSize);
+    bool hasCells() const { return nx_ > 0; }
+
+    void insert(std::uint32_t id, const Bounds2D& bounds);
+    void update(std::uint32_t id, const Bounds2D& bounds);
+    void remove(std::uint32_t id);
+    void clear();
+
+    std::span<const std::uint32_t> overflow() const { return overflow_; }
+
+    // Visits the entries of every cell the sweep's circle can touch, nearest cells first.
+    // visitor.visit(id) is called for each listed entry (an entry in several cells more
+    // than once); after each step along the line visitor.canStop(t) is asked whether the
+    // walk may end, t being a distance below which no unvisited entry can be met.
+    template <class Visitor>
+    void walk(const SweepInput& in, Visitor& visitor);
+
+private:
+    struct CellRange {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        constexpr bool operator==(const CellRange&) const = default;
+    };
+    struct Entry {
+        bool present = false;
+        bool inCells = false;
+        CellRange range;
+        std::uint32_t overflowSlot = 0;
+    };
+
+    bool rangeFor(const Bounds2D& bounds, CellRange& range) const;
+    void place(std::uint32_t id, Entry& entry, bool inCells, const CellRange& range);
+    void unplace(std::uint32_t id, Entry& entry);
+    int cellX(float x) const { return static_cast<int>(std::floor((x - origin_.x) / cellSize_)); }
+    int cellY(float y) const { return static_cast<int>(std::floor((y - origin_.y) / cellSize_)); }
+    std::uint32_t nextStamp();
+    template <class Visitor>
+    void visitAround(int cx, int cy, int reach, std::uint32_t stamp, Visitor& visitor);
+
+    Vector2 origin_;
+    float cellSize_ = 1.0f;
+    int nx_ = 0;
+    int ny_ = 0;
+    std::vector<Entry> entries_;
+    std::vector<std::vector<std::uint32_t>> cells_;
+    std::vector<std::uint32_t> overflow_;
+    std::vector<std::uint32_t> cellStamps_;
+    std::uint32_t stamp_ = 0;
+};
+
+template <class Visitor>
+void BroadphaseGrid::visitAround(int cx, int cy, int reach, std::uint32_t stamp, Visitor& visitor) {
+    const int x0 = std::max(cx - reach, 0), x1 = std::min(cx + reach, nx_ - 1);
+    const int y0 = std::max(cy - reach, 0), y1 = std::min(cy + reach, ny_ - 1);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const int cell = y * nx_ + x;
+            if (cellStamps_[cell] == stamp) continue;
+            cellStamps_[cell] = stamp;
+            for (std::uint32_t id : cells_[cell]) visitor.visit(id);
+        }
+    }
+}
+
+template <class Visitor>
+void BroadphaseGrid::walk(const SweepInput& in, Visitor& visitor) {
+    if (!hasCells()) return;
+    // A contact point lies within the radius of the centre line, so the cells within
+    // `reach` of the line's cells hold every entry the circle can touch; the 1% spare
+    // absorbs rounding at cell borders.
+    const int reach = static_cast<int>(std::floor((in.radius + CircleSweep::kContactSlop) / cellSize_ + 0.01f)) + 1;
+    const float c = cellSize_;
+    const Vector2 lo{origin_.x - reach * c, origin_.y - reach * c};
+    const Vector2 hi{origin_.x + (nx_ + reach) * c, origin_.y + (ny_ + reach) * c};
+    const Vector2 p = in.origin;
+    const Vector2 d = in.direction;
+    const std::uint32_t stamp = nextStamp();
+
+    float tEnter = 0.0f;
+    float tExit = in.maxDistance;
+    const float o[2] = {p.x, p.y}, dir[2] = {d.x, d.y}, l[2] = {lo.x, lo.y}, h[2] = {hi.x, hi.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (dir[axis] == 0.0f) {
+            if (o[axis] < l[axis] || o[axis] > h[axis]) return;
+            continue;
+        }
+        float ta = (l[axis] - o[axis]) / dir[axis];
+        float tb = (h[axis] - o[axis]) / dir[axis];
+        if (ta > tb) std::swap(ta, tb);
+        tEnter = std::max(tEnter, ta);
+        tExit = std::min(tExit, tb);
+        if (tEnter > tExit) return;
+    }
+
+    const Vector2 start = p + d * tEnter;
+    int ix = std::clamp(cellX(start.x), -reach, nx_ + reach - 1);
+    int iy = std::clamp(cellY(start.y), -reach, ny_ + reach - 1);
+    const int stepX = d.x > 0.0f ? 1 : (d.x < 0.0f ? -1 : 0);
+    const int stepY = d.y > 0.0f ? 1 : (d.y < 0.0f ? -1 : 0);
+    const float inf = std::numeric_limits<float>::infinity();
+    // Each step enters a new cell; the cap only guards against non-finite input.
+    const int maxSteps = 2 * (nx_ + ny_ + 4 * reach + 4);
+    for (int steps = 0; steps < maxSteps; ++steps) {
+        visitAround(ix, iy, reach, stamp, visitor);
+        // Borders are measured from the origin every step, so no error builds up.
+        float tx = stepX == 0 ? inf : (origin_.x + static_cast<float>(ix + (stepX > 0)) * c - p.x) / d.x;
+        float ty = stepY == 0 ? inf : (origin_.y + static_cast<float>(iy + (stepY > 0)) * c - p.y) / d.y;
+        float tNext = std::min(tx, ty);
+        if (!(tNext <= tExit + kWalkMargin)) return;
+        if (visitor.canStop(tNext)) return;
+        if (tx <= ty) ix += stepX; else iy += stepY;
+        if (ix < -reach || ix >= nx_ + reach || iy < -reach || iy >= ny_ + reach) return;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <span>
+
+#include "engine/base/Vector2.h"
+#include "engine/physics/Bounds2D.h"
+
+namespace engine {
+
+// A circle moving along a straight line: centre origin + direction * t for t in
+// [0, maxDistance]. direction is a unit vector, or zero for a circle that does not move.
+struct SweepInput {
+    Vector2 origin;
+    Vector2 direction;
+    float radius = 0.0f;
+    float maxDistance = 0.0f;
+};
+
+// The earliest contact of a sweep with one shape.
+struct SweepContact {
+    float distance = 0.0f;
+    Vector2 normal;
+    Vector2 point;
+};
+
+// Exact circle-versus-shape sweeps in single precision.
+//
+// Contact rules, shared by every shape:
+// - The circle overlaps the shape at the start by more than kContactSlop: contact at
+//   distance 0, centre = origin, normal = the way out of the shape (separation normal).
+// - The circle starts within kContactSlop of the surface (touching, allowing for rounding of
+//   a centre that was placed on an earlier contact): contact at distance 0 only when it
+//   moves into the surface; moving away or along it reports nothing.
+// - Otherwise the first entry into the shape grown by the radius; a graze whose direction
+//   is within kGrazeEpsilon (as a cosine) of the surface tangent is no contact.
+class CircleSweep {
+public:
+    static constexpr float kContactSlop = 1e-4f;
+    static constexpr float kGrazeEpsilon = 1e-5f;
+
+    // Convex piece: `vertices` in order, `normals[i]` the unit outward normal of the edge
+    // from vertex i to vertex i + 1 (wrapping), or zero for a degenerate edge. A solid
+    // piece has an inside; a hollow one (a segment, a collapsed polygon) is only its edges.
+    static bool sweepConvex(std::span<const Vector2> vertices, std::span<const Vector2> normals,
+                            bool solid, const SweepInput& in, SweepContact& out);
+
+    // A two-sided segment.
+    static bool sweepSegment(Vector2 a, Vector2 b, const SweepInput& in, SweepContact& out);
+
+    // Cheap conservative test: can the sweep come near bounds at all?
+    static bool mayReach(const Bounds2D& bounds, const SweepInput& in);
+
+private:
+    struct Separation {
+        float distance;  // signed: negative when the centre is inside a solid piece
+        Vector2 normal;
+        Vector2 point;
+    };
+    static Separation separation(std::span<const Vector2> vertices,
+                                 std::span<const Vector2> normals, bool solid,
+                                 const SweepInput& in);
+    static bool startContact(const Separation& sep, const SweepInput& in, SweepContact& out,
+                             bool& decided);
+    static void sweepFaces(std::span<const Vector2> vertices, std::span<const Vector2> normals,
+                           const SweepInput& in, SweepContact& best, bool& found);
+    static void sweepVertices(std::span<const Vector2> vertices, const SweepInput& in,
+                              SweepContact& best, bool& found);
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/base/Rect.h"
+#include "engine/base/Vector2.h"
+#include "engine/physics/BroadphaseGrid.h"
+#include "engine/physics/CastHit2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ColliderDesc2D.h"
+#include "engine/physics/ColliderHandle.h"
+
+namespace engine {
+
+// The colliders of one play area and the circle casts against them.
+//
+// Colliders do not follow their objects by themselves: the object that owns one moves it
+// with setPlacement when it moves. Everything is single precision, allocation-free per
+// cast and deterministic; main thread only (a cast updates the scene's visit marks).
+class PhysicsScene2D {
+public:
+    static constexpr int kLayerCount = 32;
+    static constexpr int kMaxPolygonPoints = Collider2D::kMaxPolygonPoints;
+
+    // Without a grid every collider is tested by every cast.
+    PhysicsScene2D() = default;
+    // Colliders wholly inside gridArea are sorted into square cells of cellSize; others are
+    // tested by every cast.
+    PhysicsScene2D(const Rect& gridArea, float cellSize);
+
+    // Bad shapes or placements are logged and give an unset handle; a bad layer is logged
+    // and replaced by layer 0. Polygons are convex with 3 to 8 points in either winding; a
+    // polygon that is not convex is logged and replaced by its convex hull.
+    ColliderHandle addBox(Vector2 size, const ColliderDesc2D& desc = {});
+    ColliderHandle addPolygon(std::span<const Vector2> points, const ColliderDesc2D& desc = {});
+    ColliderHandle addEdgeChain(std::span<const Vector2> points, const ColliderDesc2D& desc = {});
+    bool remove(ColliderHandle handle);
+    void clear();
+
+    bool contains(ColliderHandle handle) const { return find(handle) != nullptr; }
+    int colliderCount() const { return liveCount_; }
+    // The live collider, or nullptr for a removed one or an unset handle.
+    const Collider2D* find(ColliderHandle handle) const;
+    int layer(ColliderHandle handle) const;               // -1 when gone
+    bool isEnabled(ColliderHandle handle) const;          // false when gone
+    std::uintptr_t owner(ColliderHandle handle) const;    // 0 when gone
+
+    // Changes to a removed collider are ignored and return false; bad values are logged.
+    bool setPlacement(ColliderHandle handle, Vector2 position, float rotation,
+                      Vector2 scale = Vector2::one());
+    bool setPosition(ColliderHandle handle, Vector2 position);
+    bool setBox(ColliderHandle handle, Vector2 size, Vector2 offset);
+    bool setOffset(ColliderHandle handle, Vector2 offset);
+    bool setLayer(ColliderHandle handle, int layer);
+    bool setEnabled(ColliderHandle handle, bool enabled);
+    bool setOwner(ColliderHandle handle, std::uintptr_t owner);
+
+    // Sweeps a circle from origin along direction (normalised here) for distance and fills
+    // hits with the enabled colliders on layerMask's layers that it meets, at most one hit
+    // per collider (its earliest), nearest first, equal distances in the order the colliders
+    // were added; only the hits.size() nearest are kept. Returns the number of hits.
+    // Contact rules (start overlap, touching, grazing) are those of CircleSweep. A zero
+    // direction reports only colliders the circle overlaps where it stands.
+    int circleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                   std::int32_t layerMask, std::span<CastHit2D> hits);
+
+private:
+    struct Slot {
+        Collider2D collider;
+        std::uint32_t generation = 0;
+        bool alive = false;
+        std::uint64_t serial = 0;   // registration order
+        std::uint32_t visitMark = 0;
+    };
+    class CastVisitor;
+
+    Slot* live(ColliderHandle handle);
+    const Slot* live(ColliderHandle handle) const;
+    ColliderHandle add(const ColliderDesc2D& desc, Collider2D& prepared);
+    bool checkDesc(const ColliderDesc2D& desc, int& layer) const;
+    std::uint32_t nextVisitMark();
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    BroadphaseGrid grid_;
+    std::uint64_t nextSerial_ = 0;
+    std::uint32_t visitMark_ = 0;
+    int liveCount_ = 0;
+};
+
+}  // namespace engine
