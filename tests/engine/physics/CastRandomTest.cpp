@@ -1,0 +1,266 @@
+// Randomised checks with fixed seeds: the broadphase against testing every collider, the
+// analytic sweep against sampled distances, and a ball bouncing for a long time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/physics/PhysicsScene2D.h"
+
+namespace engine {
+namespace {
+
+class Random {
+public:
+    explicit Random(std::uint32_t seed) : gen_(seed) {}
+    float range(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(gen_() >> 8) * (1.0f / 16777216.0f); }
+    int below(int n) { return static_cast<int>(gen_() % static_cast<std::uint32_t>(n)); }
+    template <class T, std::size_t N>
+    T pick(const std::array<T, N>& options) { return options[below(static_cast<int>(N))]; }
+
+private:
+    std::mt19937 gen_;
+};
+
+struct ShapeSpec {
+    ColliderShape2D shape;
+    Vector2 size;
+    std::vector<Vector2> points;
+    ColliderDesc2D desc;
+};
+
+ShapeSpec randomShape(Random& rng, float spread) {
+    ShapeSpec s;
+    s.desc.position = {rng.range(-spread, spread), rng.range(-spread, spread * 1.5f)};
+    s.desc.rotation = rng.pick(std::array<float, 4>{0.0f, 90.0f, rng.range(0, 360), rng.range(-45, 45)});
+    s.desc.layer = rng.pick(std::array<int, 5>{8, 9, 10, 11, 14});
+    s.desc.enabled = rng.below(8) != 0;
+    switch (rng.below(3)) {
+        case 0:
+            s.shape = ColliderShape2D::Box;
+            s.size = {rng.range(0.05f, 1.5f), rng.range(0.05f, 1.5f)};
+            break;
+        case 1: {
+            s.shape = ColliderShape2D::Polygon;
+            // Points on an ellipse in angle order are convex.
+            int n = 3 + rng.below(6);
+            std::vector<float> angles;
+            for (int i = 0; i < n; ++i) angles.push_back(rng.range(0.0f, 6.2831853f));
+            std::sort(angles.begin(), angles.end());
+            float ax = rng.range(0.1f, 0.9f), ay = rng.range(0.1f, 0.9f);
+            for (float a : angles) s.points.push_back({ax * std::cos(a), ay * std::sin(a)});
+            break;
+        }
+        default: {
+            s.shape = ColliderShape2D::EdgeChain;
+            int n = 2 + rng.below(5);
+            Vector2 p{0, 0};
+            for (int i = 0; i < n; ++i) {
+                s.points.push_back(p);
+                p += Vector2{rng.range(-0.8f, 0.8f), rng.range(-0.8f, 0.8f)};
+            }
+            break;
+        }
+    }
+    return s;
+}
+
+ColliderHandle addShape(PhysicsScene2D& scene, const ShapeSpec& s) {
+    switch (s.shape) {
+        case ColliderShape2D::Box: return scene.addBox(s.size, s.desc);
+        case ColliderShape2D::Polygon: return scene.addPolygon(s.points, s.desc);
+        default: return scene.addEdgeChain(s.points, s.desc);
+    }
+}
+
+void expectSameHits(std::span<const CastHit2D> a, std::span<const CastHit2D> b, int cast) {
+    ASSERT_EQ(a.size(), b.size()) << "cast " << cast;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].collider, b[i].collider) << "cast " << cast << " hit " << i;
+        EXPECT_EQ(a[i].distance, b[i].distance) << "cast " << cast << " hit " << i;
+        EXPECT_EQ(a[i].centroid, b[i].centroid) << "cast " << cast << " hit " << i;
+        EXPECT_EQ(a[i].normal, b[i].normal) << "cast " << cast << " hit " << i;
+        EXPECT_EQ(a[i].point, b[i].point) << "cast " << cast << " hit " << i;
+    }
+}
+
+TEST(CastRandom, GridAnswersExactlyAsTestingEveryCollider) {
+    Random rng(20240611u);
+    PhysicsScene2D grid(Rect{-3.52f, -4.8f, 7.04f, 12.8f}, 0.64f);
+    PhysicsScene2D brute;
+    std::vector<ColliderHandle> handles;
+    auto addBoth = [&] {
+        ShapeSpec s = randomShape(rng, 6.0f);
+        ColliderHandle g = addShape(grid, s);
+        ColliderHandle b = addShape(brute, s);
+        ASSERT_EQ(g, b);
+        handles.push_back(g);
+    };
+    for (int i = 0; i < 300; ++i) addBoth();
+
+    int casts = 0;
+    int withHits = 0;
+    for (int round = 0; round < 40; ++round) {
+        // Move, retune and remove some colliders between rounds, as bricks do between turns.
+        for (int k = 0; k < 25 && !handles.empty(); ++k) {
+            ColliderHandle h = handles[rng.below(static_cast<int>(handles.size()))];
+            Vector2 pos{rng.range(-6, 6), rng.range(-6, 9)};
+            float rot = rng.range(0, 360);
+            Vector2 scale{rng.range(0.5f, 1.5f), rng.range(-1.5f, 1.5f)};
+            EXPECT_EQ(grid.setPlacement(h, pos, rot, scale), brute.setPlacement(h, pos, rot, scale));
+            bool on = rng.below(6) != 0;
+            grid.setEnabled(h, on);
+            brute.setEnabled(h, on);
+        }
+        for (int k = 0; k < 5; ++k) {
+            std::size_t at = static_cast<std::size_t>(rng.below(static_cast<int>(handles.size())));
+            EXPECT_TRUE(grid.remove(handles[at]));
+            EXPECT_TRUE(brute.remove(handles[at]));
+            handles.erase(handles.begin() + static_cast<std::ptrdiff_t>(at));
+            addBoth();
+        }
+        for (int k = 0; k < 250; ++k, ++casts) {
+            Vector2 origin{rng.range(-9, 9), rng.range(-9, 12)};
+            float angle = rng.range(0, 6.2831853f);
+            Vector2 dir = rng.below(20) == 0 ? Vector2{} : Vector2{std::cos(angle), std::sin(angle)};
+            if (rng.below(10) == 0) dir = rng.pick(std::array<Vector2, 4>{Vector2{1, 0}, Vector2{0, -1}, Vector2{-1, 0}, Vector2{0, 1}});
+            float radius = rng.pick(std::array<float, 6>{0.0f, 0.09f, 0.13f, 0.5f, 0.7f, 1.3f});
+            float distance = rng.pick(std::array<float, 4>{0.0f, 0.22f, 5.0f, 9999.0f});
+            std::int32_t mask = rng.pick(std::array<std::int32_t, 4>{-1, 19968, 1 << 10, -257});
+            std::size_t cap = rng.pick(std::array<std::size_t, 3>{16, 4, 1});
+            std::array<CastHit2D, 16> a{}, b{};
+            int na = grid.circleCast(origin, radius, dir, distance, mask, std::span(a).first(cap));
+            int nb = brute.circleCast(origin, radius, dir, distance, mask, std::span(b).first(cap));
+            expectSameHits(std::span(a).first(na), std::span(b).first(nb), casts);
+            if (::testing::Test::HasFailure()) return;
+            withHits += na > 0;
+        }
+    }
+    EXPECT_GT(withHits, casts / 3);  // the comparison is not trivially between empty answers
+}
+
+// Reference geometry in double precision, written independently of the sweep.
+double segmentDistance(double px, double py, Vector2 a, Vector2 b) {
+    double ex = b.x - a.x, ey = b.y - a.y;
+    double len2 = ex * ex + ey * ey;
+    double u = len2 > 0 ? std::clamp(((px - a.x) * ex + (py - a.y) * ey) / len2, 0.0, 1.0) : 0.0;
+    double dx = px - (a.x + ex * u), dy = py - (a.y + ey * u);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+double shapeDistance(const Collider2D& c, double px, double py) {
+    std::span<const Vector2> pts = c.worldPoints();
+    const bool closed = c.shape() != ColliderShape2D::EdgeChain;
+    const std::size_t n = pts.size();
+    double best = 1e30;
+    for (std::size_t i = 0; i + (closed ? 0 : 1) < n; ++i) best = std::min(best, segmentDistance(px, py, pts[i], pts[(i + 1) % n]));
+    if (closed) {
+        // Inside a convex outline: every edge turns the same way around the point.
+        int pos = 0, neg = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            Vector2 a = pts[i], b = pts[(i + 1) % n];
+            double cr = (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+            pos += cr > 0;
+            neg += cr < 0;
+        }
+        if (pos == 0 || neg == 0) return 0.0;
+    }
+    return best;
+}
+
+TEST(CastRandom, SweepMatchesSampledDistances) {
+    Random rng(77u);
+    constexpr int kSamples = 400;
+    int hitsSeen = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        PhysicsScene2D scene;
+        ShapeSpec s = randomShape(rng, 0.0f);
+        s.desc.position = {};
+        s.desc.enabled = true;
+        ColliderHandle h = addShape(scene, s);
+        const Collider2D& c = *scene.find(h);
+        float angle = rng.range(0, 6.2831853f);
+        Vector2 origin{3.0f * std::cos(angle), 3.0f * std::sin(angle)};
+        Vector2 target{rng.range(-1, 1), rng.range(-1, 1)};
+        Vector2 dir = (target - origin).normalized();
+        float radius = rng.pick(std::array<float, 4>{0.0f, 0.09f, 0.3f, 1.0f});
+        const float maxDistance = 6.0f;
+        std::array<CastHit2D, 16> hits{};
+        int n = scene.circleCast(origin, radius, dir, maxDistance, -1, hits);
+        ASSERT_LE(n, 1);
+        auto gapAt = [&](double t) {
+            return shapeDistance(c, origin.x + dir.x * t, origin.y + dir.y * t) - radius;
+        };
+        ASSERT_GT(gapAt(0), 0.0) << "trial " << trial << " starts clear of the shape";
+        double limit = n == 1 ? hits[0].distance : maxDistance;
+        if (n == 1) {
+            ++hitsSeen;
+            EXPECT_NEAR(gapAt(hits[0].distance), 0.0, 1e-4) << "trial " << trial;
+            EXPECT_NEAR(shapeDistance(c, hits[0].point.x, hits[0].point.y), 0.0, 1e-4) << "trial " << trial;
+            Vector2 out = hits[0].centroid - hits[0].point;
+            if (radius > 0) {
+                EXPECT_NEAR(Vector2::dot(out, hits[0].normal), radius, 1e-4) << "trial " << trial;
+            }
+            EXPECT_LT(Vector2::dot(hits[0].normal, dir), 0.0f) << "trial " << trial;
+        }
+        // Nothing is entered before the reported contact (or at all when there is none).
+        for (int k = 0; k < kSamples; ++k) {
+            double t = limit * k / kSamples;
+            ASSERT_GT(gapAt(t), -1e-4) << "trial " << trial << " t " << t << " reported " << limit;
+        }
+    }
+    EXPECT_GT(hitsSeen, 1800);  // most aims pass over the shape
+}
+
+TEST(CastRandom, BouncingBallNeverReflectsIntoWhatItLeftNorEscapes) {
+    // Walls and rotated bricks; the ball follows each cast to its first hit and mirrors there,
+    // as the game's balls do. Touching what it just left must not count as a new hit.
+    Random rng(5u);
+    PhysicsScene2D scene(Rect{-3.52f, -4.8f, 7.04f, 12.8f}, 0.64f);
+    ColliderDesc2D wall;
+    wall.layer = 10;
+    wall.position = {-3.52f - 5.0f, 0};
+    scene.addBox({10, 40}, wall);
+    wall.position = {3.52f + 5.0f, 0};
+    scene.addBox({10, 40}, wall);
+    wall.position = {0, 8.0f + 5.0f};
+    scene.addBox({30, 10}, wall);
+    wall.position = {0, -4.5f - 5.0f};
+    wall.layer = 11;
+    scene.addBox({30, 10}, wall);
+    for (int i = 0; i < 40; ++i) {
+        ColliderDesc2D d;
+        d.layer = 9;
+        d.position = {-3.2f + 0.64f * rng.below(11), -2.88f + 0.64f * rng.below(16)};
+        d.rotation = rng.pick(std::array<float, 3>{0.0f, 45.0f, rng.range(0, 90)});
+        if (rng.below(2)) {
+            scene.addBox({0.6f, 0.6f}, d);
+        } else {
+            const Vector2 tri[] = {{-0.3f, -0.3f}, {0.3f, -0.3f}, {-0.3f, 0.3f}};
+            scene.addPolygon(tri, d);
+        }
+    }
+    const float radius = 0.09f;
+    Vector2 pos{0.0f, -4.5f + radius};  // resting on the bottom line
+    Vector2 dir = Vector2{0.3f, 1.0f}.normalized();
+    ColliderHandle last;
+    std::array<CastHit2D, 16> hits{};
+    for (int bounce = 0; bounce < 5000; ++bounce) {
+        int n = scene.circleCast(pos, radius, dir, 9999, 19968, hits);
+        ASSERT_GT(n, 0) << "bounce " << bounce;
+        ASSERT_NE(hits[0].collider, last) << "bounce " << bounce << " hit what it just left";
+        pos = hits[0].centroid;
+        dir = Vector2::reflect(dir, hits[0].normal).normalized();
+        last = hits[0].collider;
+        ASSERT_TRUE(pos.x > -3.52f && pos.x < 3.52f && pos.y > -4.5f && pos.y < 8.0f) << "bounce " << bounce;
+        // The ball at its contact overlaps nothing (a shrunken circle touches nothing).
+        ASSERT_EQ(scene.circleCast(pos, radius * 0.99f, {}, 0, 19968, hits), 0) << "bounce " << bounce;
+    }
+}
+
+}  // namespace
+}  // namespace engine
