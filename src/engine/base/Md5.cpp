@@ -6,10 +6,21 @@
 
 namespace engine {
 
+namespace {
+
+// Fetched once: an implicit fetch on every digest costs more than the digest itself.
+const EVP_MD* md5Algorithm() {
+    static EVP_MD* md = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    return md;
+}
+
+}  // namespace
+
 std::string Md5::hex(std::span<const std::uint8_t> bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1) {
+    const EVP_MD* md = md5Algorithm();
+    if (!md || EVP_Digest(bytes.data(), bytes.size(), digest, &length, md, nullptr) != 1) {
         Log::error("Md5: digest failed");
         return {};
     }
