@@ -83,8 +83,8 @@ private:
         const int w = kind.bigType / 10, h = kind.bigType % 10;
         if (cell.column + w > MapGrid::kColumns || cell.row + h > grid_.rows)
             fail("a " + std::to_string(w) + " x " + std::to_string(h) + " brick does not fit on the board here");
-        for (int dc = 0; dc < w; ++dc) {
-            for (int dr = 0; dr < h; ++dr) {
+        for (int dr = 0; dr < h; ++dr) {
+            for (int dc = 0; dc < w; ++dc) {
                 if (dc == 0 && dr == 0) continue;
                 const std::pair<int, int> at{cell.column + dc, cell.row + dr};
                 if (!IsCovered(at)) fail("big brick needs \"+\" at " + CellName(at.first, at.second));
