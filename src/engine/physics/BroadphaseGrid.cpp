@@ -14,7 +14,6 @@ bool BroadphaseGrid::configure(const Rect& area, float cellSize) {
     clear();
     nx_ = ny_ = 0;
     cells_.clear();
-    cellStamps_.clear();
     bool finite = std::isfinite(area.x) && std::isfinite(area.y) && std::isfinite(area.width) &&
                   std::isfinite(area.height) && std::isfinite(cellSize);
     if (!finite || cellSize <= 0.0f || area.width <= 0.0f || area.height <= 0.0f) {
@@ -32,7 +31,6 @@ bool BroadphaseGrid::configure(const Rect& area, float cellSize) {
     nx_ = static_cast<int>(nx);
     ny_ = static_cast<int>(ny);
     cells_.resize(static_cast<std::size_t>(nx_) * ny_);
-    cellStamps_.assign(cells_.size(), 0);
     return true;
 }
 
@@ -115,14 +113,6 @@ void BroadphaseGrid::unplace(std::uint32_t id, Entry& entry) {
             cell.pop_back();
         }
     }
-}
-
-std::uint32_t BroadphaseGrid::nextStamp() {
-    if (++stamp_ == 0) {
-        std::fill(cellStamps_.begin(), cellStamps_.end(), 0);
-        stamp_ = 1;
-    }
-    return stamp_;
 }
 
 }  // namespace engine

@@ -58,9 +58,8 @@ private:
     void unplace(std::uint32_t id, Entry& entry);
     int cellX(float x) const { return static_cast<int>(std::floor((x - origin_.x) / cellSize_)); }
     int cellY(float y) const { return static_cast<int>(std::floor((y - origin_.y) / cellSize_)); }
-    std::uint32_t nextStamp();
     template <class Visitor>
-    void visitAround(int cx, int cy, int reach, std::uint32_t stamp, Visitor& visitor);
+    void visitCells(int x0, int y0, int x1, int y1, Visitor& visitor);
 
     Vector2 origin_;
     float cellSize_ = 1.0f;
@@ -69,22 +68,17 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::vector<std::uint32_t>> cells_;
     std::vector<std::uint32_t> overflow_;
-    std::vector<std::uint32_t> cellStamps_;
-    std::uint32_t stamp_ = 0;
 };
 
 template <class Visitor>
-void BroadphaseGrid::visitAround(int cx, int cy, int reach, std::uint32_t stamp, Visitor& visitor) {
-    const int x0 = std::max(cx - reach, 0), x1 = std::min(cx + reach, nx_ - 1);
-    const int y0 = std::max(cy - reach, 0), y1 = std::min(cy + reach, ny_ - 1);
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            const int cell = y * nx_ + x;
-            if (cellStamps_[cell] == stamp) continue;
-            cellStamps_[cell] = stamp;
-            for (std::uint32_t id : cells_[cell]) visitor.visit(id);
-        }
-    }
+void BroadphaseGrid::visitCells(int x0, int y0, int x1, int y1, Visitor& visitor) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, nx_ - 1);
+    y1 = std::min(y1, ny_ - 1);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            for (std::uint32_t id : cells_[y * nx_ + x]) visitor.visit(id);
 }
 
 template <class Visitor>
@@ -99,7 +93,6 @@ void BroadphaseGrid::walk(const SweepInput& in, Visitor& visitor) {
     const Vector2 hi{origin_.x + (nx_ + reach) * c, origin_.y + (ny_ + reach) * c};
     const Vector2 p = in.origin;
     const Vector2 d = in.direction;
-    const std::uint32_t stamp = nextStamp();
 
     float tEnter = 0.0f;
     float tExit = in.maxDistance;
@@ -125,15 +118,25 @@ void BroadphaseGrid::walk(const SweepInput& in, Visitor& visitor) {
     const float inf = std::numeric_limits<float>::infinity();
     // Each step enters a new cell; the cap only guards against non-finite input.
     const int maxSteps = 2 * (nx_ + ny_ + 4 * reach + 4);
+    // The first cell brings its whole neighbourhood; each step after it adds only the
+    // leading row or column, as the walk never turns back on either axis.
+    visitCells(ix - reach, iy - reach, ix + reach, iy + reach, visitor);
     for (int steps = 0; steps < maxSteps; ++steps) {
-        visitAround(ix, iy, reach, stamp, visitor);
         // Borders are measured from the origin every step, so no error builds up.
         float tx = stepX == 0 ? inf : (origin_.x + static_cast<float>(ix + (stepX > 0)) * c - p.x) / d.x;
         float ty = stepY == 0 ? inf : (origin_.y + static_cast<float>(iy + (stepY > 0)) * c - p.y) / d.y;
         float tNext = std::min(tx, ty);
         if (!(tNext <= tExit + kWalkMargin)) return;
         if (visitor.canStop(tNext)) return;
-        if (tx <= ty) ix += stepX; else iy += stepY;
+        if (tx <= ty) {
+            ix += stepX;
+            const int x = ix + reach * stepX;
+            visitCells(x, iy - reach, x, iy + reach, visitor);
+        } else {
+            iy += stepY;
+            const int y = iy + reach * stepY;
+            visitCells(ix - reach, y, ix + reach, y, visitor);
+        }
         if (ix < -reach || ix >= nx_ + reach || iy < -reach || iy >= ny_ + reach) return;
     }
 }

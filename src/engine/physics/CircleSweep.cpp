@@ -48,7 +48,7 @@ CircleSweep::Separation CircleSweep::separation(std::span<const Vector2> vertice
     int bestEdge = 0;
     float bestD2 = std::numeric_limits<float>::infinity();
     Vector2 bestPoint = vertices[0];
-    const int edges = n == 1 ? 1 : n;
+    const int edges = n == 2 ? 1 : n;  // a segment has one edge, met from both sides
     for (int i = 0; i < edges; ++i) {
         Vector2 cp = closestOnSegment(p, vertices[i], vertices[(i + 1) % n]);
         Vector2 off = p - cp;
@@ -106,9 +106,9 @@ void CircleSweep::sweepFaces(std::span<const Vector2> vertices, std::span<const 
         Vector2 e = vertices[(i + 1) % n] - v;
         Vector2 c = p + d * t;
         float len2 = Vector2::dot(e, e);
-        float u = Vector2::dot(c - v, e) / len2;
-        if (u < -kFaceEndTolerance || u > 1.0f + kFaceEndTolerance) continue;
-        best = {t, nrm, v + e * std::clamp(u, 0.0f, 1.0f)};
+        float along = Vector2::dot(c - v, e);
+        if (along < -kFaceEndTolerance * len2 || along > (1.0f + kFaceEndTolerance) * len2) continue;
+        best = {t, nrm, v + e * std::clamp(along / len2, 0.0f, 1.0f)};
         found = true;
     }
 }
@@ -145,9 +145,17 @@ void CircleSweep::sweepVertices(std::span<const Vector2> vertices, const SweepIn
 bool CircleSweep::sweepConvex(std::span<const Vector2> vertices, std::span<const Vector2> normals,
                               bool solid, const SweepInput& in, SweepContact& out) {
     if (vertices.empty()) return false;
-    bool decided = false;
-    bool hit = startContact(separation(vertices, normals, solid, in), in, out, decided);
-    if (decided) return hit;
+    // The farthest face plane bounds the distance from below; clear of every shape by more
+    // than the slop, the circle cannot start in contact and the exact distance is not needed.
+    float lowerBound = -std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        if (!isZero(normals[i])) lowerBound = std::max(lowerBound, Vector2::dot(normals[i], in.origin - vertices[i]));
+    }
+    if (!(lowerBound - in.radius > kContactSlop)) {
+        bool decided = false;
+        bool hit = startContact(separation(vertices, normals, solid, in), in, out, decided);
+        if (decided) return hit;
+    }
     if (isZero(in.direction)) return false;
     bool found = false;
     SweepContact best;
@@ -171,25 +179,23 @@ bool CircleSweep::sweepSegment(Vector2 a, Vector2 b, const SweepInput& in, Sweep
 bool CircleSweep::mayReach(const Bounds2D& bounds, const SweepInput& in) {
     const float grow = in.radius + kContactSlop + 1e-3f;
     const Bounds2D b = bounds.expanded(grow);
-    float t0 = 0.0f;
-    float t1 = in.maxDistance;
-    const float o[2] = {in.origin.x, in.origin.y};
-    const float d[2] = {in.direction.x, in.direction.y};
-    const float lo[2] = {b.min.x, b.min.y};
-    const float hi[2] = {b.max.x, b.max.y};
-    for (int axis = 0; axis < 2; ++axis) {
-        if (d[axis] == 0.0f) {
-            if (o[axis] < lo[axis] || o[axis] > hi[axis]) return false;
-            continue;
-        }
-        float ta = (lo[axis] - o[axis]) / d[axis];
-        float tb = (hi[axis] - o[axis]) / d[axis];
-        if (ta > tb) std::swap(ta, tb);
-        t0 = std::max(t0, ta);
-        t1 = std::min(t1, tb);
-        if (t0 > t1) return false;
+    const Vector2 p = in.origin;
+    // The segment's own bounds first: cheap, and enough for most colliders off the line.
+    const Vector2 end = p + in.direction * std::min(in.maxDistance, 1e30f);
+    if (std::max(p.x, end.x) < b.min.x || std::min(p.x, end.x) > b.max.x ||
+        std::max(p.y, end.y) < b.min.y || std::min(p.y, end.y) > b.max.y) {
+        return false;
     }
-    return true;
+    // Then the line against the box: the box's corners must not all lie on one side of it.
+    const Vector2 d = in.direction;
+    if (d.x == 0.0f && d.y == 0.0f) return true;
+    float c0 = Vector2::cross(d, b.min - p);
+    float c1 = Vector2::cross(d, Vector2{b.max.x, b.min.y} - p);
+    float c2 = Vector2::cross(d, b.max - p);
+    float c3 = Vector2::cross(d, Vector2{b.min.x, b.max.y} - p);
+    float lo = std::min(std::min(c0, c1), std::min(c2, c3));
+    float hi = std::max(std::max(c0, c1), std::max(c2, c3));
+    return lo <= 0.0f && hi >= 0.0f;
 }
 
 }  // namespace engine

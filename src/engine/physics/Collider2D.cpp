@@ -140,7 +140,10 @@ bool Collider2D::sweep(const SweepInput& in, SweepContact& out) const {
     bool found = false;
     SweepContact contact;
     for (std::size_t i = 0; i + 1 < worldChain_.size(); ++i) {
-        if (!CircleSweep::sweepSegment(worldChain_[i], worldChain_[i + 1], in, contact)) continue;
+        const Vector2 a = worldChain_[i], b = worldChain_[i + 1];
+        const Bounds2D segmentBounds{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+        if (!CircleSweep::mayReach(segmentBounds, in)) continue;
+        if (!CircleSweep::sweepSegment(a, b, in, contact)) continue;
         if (!found || contact.distance < out.distance) {
             out = contact;
             found = true;

@@ -85,6 +85,7 @@ std::vector<CastCase> cases() {
         {"Ray", box2x2, {-5, 0}, 0.0f, {1, 0}, 100, true, {4.0f, {-1, 0}, {-1, 0}, {-1, 0}}},
         {"ExactlyAtMaxDistance", box2x2, {-5, 0}, 0.5f, {1, 0}, 3.5f, true,
          {3.5f, {-1.5f, 0}, {-1, 0}, {-1, 0}}},
+        {"EndlessDistance", box2x2, {-5, 0}, 0.5f, {1, 0}, INFINITY, true, {3.5f, {-1.5f, 0}, {-1, 0}, {-1, 0}}},
         {"JustShortOfMaxDistance", box2x2, {-5, 0}, 0.5f, {1, 0}, 3.49f, false},
         {"Miss", box2x2, {-5, 1.6f}, 0.5f, {1, 0}, 100, false},
         {"PointingAway", box2x2, {-5, 0}, 0.5f, {-1, 0}, 100, false},

@@ -1,0 +1,140 @@
+// Circle casts over a full board: 11 x 13 bricks of 0.6 in 0.64 cells (rows 1 to 13, the
+// bottom row left free as in play), side and top walls and the bottom return line, with the
+// game's ball radius.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "engine/physics/PhysicsScene2D.h"
+
+namespace {
+
+using engine::CastHit2D;
+using engine::ColliderDesc2D;
+using engine::ColliderHandle;
+using engine::PhysicsScene2D;
+using engine::Vector2;
+
+constexpr float kRadius = 0.09f;
+constexpr std::int32_t kBallMask = 19968;  // bricks, walls, return line, iron block
+constexpr std::int32_t kWallMask = 1 << 10;
+
+struct Board {
+    PhysicsScene2D scene;
+    std::vector<ColliderHandle> bricks;
+
+    explicit Board(bool grid)
+        : scene(grid ? PhysicsScene2D(engine::Rect{-3.52f, -4.8f, 7.04f, 12.8f}, 0.64f) : PhysicsScene2D()) {
+        for (int col = 0; col < 11; ++col) {
+            for (int row = 1; row <= 13; ++row) {
+                ColliderDesc2D d;
+                d.layer = 9;
+                d.position = {-3.2f + 0.64f * col, -4.16f + 0.64f * row};
+                bricks.push_back(scene.addBox({0.6f, 0.6f}, d));
+            }
+        }
+        ColliderDesc2D wall;
+        wall.layer = 10;
+        wall.position = {-3.52f - 5.0f, 0};
+        scene.addBox({10, 40}, wall);
+        wall.position = {3.52f + 5.0f, 0};
+        scene.addBox({10, 40}, wall);
+        wall.position = {0, 4.6f + 5.0f};
+        scene.addBox({20, 10}, wall);
+        wall.layer = 11;
+        wall.position = {0, -4.5f - 5.0f};
+        scene.addBox({20, 10}, wall);
+    }
+};
+
+struct Cast {
+    Vector2 origin;
+    Vector2 direction;
+};
+
+// Launches from the bottom line, aimed at least 5 degrees above horizontal.
+std::vector<Cast> launches() {
+    std::mt19937 gen(1);
+    std::vector<Cast> casts;
+    for (int i = 0; i < 1024; ++i) {
+        float x = -3.4f + 6.8f * static_cast<float>(gen() % 10000) / 10000.0f;
+        float a = (5.0f + 170.0f * static_cast<float>(gen() % 10000) / 10000.0f) * 0.017453292f;
+        casts.push_back({{x, -4.5f + kRadius + 0.01f}, {std::cos(a), std::sin(a)}});
+    }
+    return casts;
+}
+
+// Where the launches first touch something, heading off on the mirrored direction: the
+// cast a ball makes after each contact.
+std::vector<Cast> bounces() {
+    Board board(true);
+    std::array<CastHit2D, 16> hits{};
+    std::vector<Cast> casts;
+    for (const Cast& c : launches()) {
+        int n = board.scene.circleCast(c.origin, kRadius, c.direction, 9999, kBallMask, hits);
+        if (n == 0) continue;
+        casts.push_back({hits[0].centroid, Vector2::reflect(c.direction, hits[0].normal).normalized()});
+    }
+    while (casts.size() < 1024) casts.push_back(casts[casts.size() % 7]);
+    casts.resize(1024);
+    return casts;
+}
+
+void runCasts(benchmark::State& state, bool grid, const std::vector<Cast>& casts, float distance,
+              std::int32_t mask) {
+    Board board(grid);
+    std::array<CastHit2D, 16> hits{};
+    std::size_t i = 0;
+    long total = 0;
+    for (auto _ : state) {
+        const Cast& c = casts[i++ & 1023];
+        int n = board.scene.circleCast(c.origin, kRadius, c.direction, distance, mask, hits);
+        total += n;
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["hits/cast"] = benchmark::Counter(static_cast<double>(total) / static_cast<double>(state.iterations()));
+}
+
+// A launch from the bottom line into the full board (distance 9999, 16 hits kept).
+void BM_LaunchCast(benchmark::State& state) { runCasts(state, true, launches(), 9999, kBallMask); }
+void BM_LaunchCastNoGrid(benchmark::State& state) { runCasts(state, false, launches(), 9999, kBallMask); }
+// The game's cast after a contact: from the contact, mirrored, distance 9999.
+void BM_BounceCast(benchmark::State& state) { runCasts(state, true, bounces(), 9999, kBallMask); }
+void BM_BounceCastNoGrid(benchmark::State& state) { runCasts(state, false, bounces(), 9999, kBallMask); }
+// One frame's step (15 units/s at 70 frames/s) from a contact.
+void BM_StepCast(benchmark::State& state) { runCasts(state, true, bounces(), 15.0f / 70.0f, kBallMask); }
+void BM_StepCastNoGrid(benchmark::State& state) { runCasts(state, false, bounces(), 15.0f / 70.0f, kBallMask); }
+// The aiming guide's cast against the walls only.
+void BM_AimCast(benchmark::State& state) { runCasts(state, true, launches(), 9999, kWallMask); }
+
+// The end-of-turn drop: each brick moves down through its cell in small steps, crossing
+// into the next cell now and then.
+void BM_MoveBrick(benchmark::State& state) {
+    Board board(true);
+    const std::size_t count = board.bricks.size();
+    std::vector<Vector2> home;
+    for (ColliderHandle h : board.bricks) home.push_back(board.scene.find(h)->position());
+    std::size_t i = 0;
+    for (auto _ : state) {
+        std::size_t k = i % count;
+        float drop = 0.01f * static_cast<float>((i / count) % 64);
+        ++i;
+        board.scene.setPosition(board.bricks[k], {home[k].x, home[k].y - drop});
+    }
+}
+
+BENCHMARK(BM_LaunchCast);
+BENCHMARK(BM_LaunchCastNoGrid);
+BENCHMARK(BM_BounceCast);
+BENCHMARK(BM_BounceCastNoGrid);
+BENCHMARK(BM_StepCast);
+BENCHMARK(BM_StepCastNoGrid);
+BENCHMARK(BM_AimCast);
+BENCHMARK(BM_MoveBrick);
+
+}  // namespace
+
+BENCHMARK_MAIN();
