@@ -15,16 +15,6 @@ constexpr float kFaceEndTolerance = 1e-6f;
 
 bool isZero(Vector2 v) { return v.x == 0.0f && v.y == 0.0f; }
 
-// Closest point to p on segment a-b.
-Vector2 closestOnSegment(Vector2 p, Vector2 a, Vector2 b) {
-    Vector2 e = b - a;
-    float len2 = Vector2::dot(e, e);
-    if (len2 <= 0.0f) return a;
-    float u = Vector2::dot(p - a, e) / len2;
-    u = std::clamp(u, 0.0f, 1.0f);
-    return a + e * u;
-}
-
 }  // namespace
 
 CircleSweep::Separation CircleSweep::separation(std::span<const Vector2> vertices,
@@ -45,28 +35,40 @@ CircleSweep::Separation CircleSweep::separation(std::span<const Vector2> vertice
             return {sMax, normals[best], p - normals[best] * sMax};
         }
     }
-    int bestEdge = 0;
-    float bestD2 = std::numeric_limits<float>::infinity();
-    Vector2 bestPoint = vertices[0];
+    // Outside (or hollow): the nearest face interior or vertex. A face gives its own normal
+    // and plane distance, which stay exact however long the face is.
     const int edges = n == 2 ? 1 : n;  // a segment has one edge, met from both sides
+    Separation best{std::numeric_limits<float>::infinity(), Vector2::up(), vertices[0]};
     for (int i = 0; i < edges; ++i) {
-        Vector2 cp = closestOnSegment(p, vertices[i], vertices[(i + 1) % n]);
-        Vector2 off = p - cp;
-        float d2 = Vector2::dot(off, off);
-        if (d2 < bestD2) { bestD2 = d2; bestEdge = i; bestPoint = cp; }
+        const Vector2 a = vertices[i];
+        const Vector2 e = vertices[(i + 1) % n] - a;
+        const float len2 = Vector2::dot(e, e);
+        const float along = Vector2::dot(p - a, e);
+        if (!isZero(normals[i]) && along > 0.0f && along < len2) {
+            float plane = Vector2::dot(normals[i], p - a);
+            if (solid && plane < 0.0f) continue;  // the far side of a face is not its outside
+            Vector2 nrm = plane < 0.0f ? -normals[i] : normals[i];
+            float dist = std::fabs(plane);
+            if (plane == 0.0f && Vector2::dot(nrm, in.direction) > 0.0f) nrm = -nrm;  // met from the side it comes
+            if (dist < best.distance) best = {dist, nrm, p - nrm * dist};
+            continue;
+        }
+        const Vector2 v = along <= 0.0f ? a : a + e;
+        const Vector2 off = p - v;
+        const float dist = off.magnitude();
+        if (!(dist < best.distance)) continue;
+        Vector2 nrm;
+        if (dist > kTinyLength) {
+            nrm = off / dist;
+        } else {
+            // On the vertex itself: the face's normal, or against the motion.
+            nrm = normals[i];
+            if (!solid && Vector2::dot(nrm, in.direction) > 0.0f) nrm = -nrm;
+            if (isZero(nrm)) nrm = isZero(in.direction) ? Vector2::up() : -in.direction;
+        }
+        best = {dist, nrm, v};
     }
-    float d = std::sqrt(bestD2);
-    Vector2 normal;
-    if (d > kTinyLength) {
-        normal = (p - bestPoint) / d;
-    } else {
-        // On the surface itself: take the face's normal; a hollow piece faces the circle's
-        // motion so that it is met from the side it is coming from.
-        normal = normals[bestEdge];
-        if (!solid && Vector2::dot(normal, in.direction) > 0.0f) normal = -normal;
-        if (isZero(normal)) normal = isZero(in.direction) ? Vector2::up() : -in.direction;
-    }
-    return {d, normal, bestPoint};
+    return best;
 }
 
 bool CircleSweep::startContact(const Separation& sep, const SweepInput& in, SweepContact& out,
@@ -77,8 +79,9 @@ bool CircleSweep::startContact(const Separation& sep, const SweepInput& in, Swee
         out = {0.0f, sep.normal, sep.point};
         return true;
     }
-    if (gap < 0.0f) {
-        // Touching: only motion into the surface is a contact.
+    if (gap <= kContactSlop) {
+        // Touching, on either side: only motion into the surface is a contact, and it is
+        // met where the circle stands.
         if (Vector2::dot(in.direction, sep.normal) < -kGrazeEpsilon) {
             out = {0.0f, sep.normal, sep.point};
             return true;

@@ -28,9 +28,10 @@ struct SweepContact {
 // Contact rules, shared by every shape:
 // - The circle overlaps the shape at the start by more than kContactSlop: contact at
 //   distance 0, centre = origin, normal = the way out of the shape (separation normal).
-// - The circle starts within kContactSlop of the surface (touching, allowing for rounding of
-//   a centre that was placed on an earlier contact): contact at distance 0 only when it
-//   moves into the surface; moving away or along it reports nothing.
+// - The circle starts within kContactSlop of the surface, on either side (touching, allowing
+//   for rounding of a centre that was placed on an earlier contact): contact at distance 0,
+//   centre = origin, only when it moves into the surface; moving away or along it (within
+//   kGrazeEpsilon) reports nothing.
 // - Otherwise the first entry into the shape grown by the radius; a graze whose direction
 //   is within kGrazeEpsilon (as a cosine) of the surface tangent is no contact.
 class CircleSweep {

@@ -107,6 +107,11 @@ std::vector<CastCase> cases() {
         {"TouchingWithinSlopInto", box2x2, {1.5f - 5e-5f, 0}, 0.5f, {-1, 0}, 100, true,
          {0.0f, {1.5f - 5e-5f, 0}, {1, 0}, {1, 0}}},
         // Leaving the corner while heading below the top face's plane still reports nothing.
+        {"TouchingOutsideWithinSlopInto", box2x2, {1.5f + 5e-5f, 0}, 0.5f, {-1, 0}, 100, true,
+         {0.0f, {1.5f + 5e-5f, 0}, {1, 0}, {1, 0}}},
+        {"TouchingOutsideWithinSlopLeaving", box2x2, {1.5f + 5e-5f, 0}, 0.5f, {1, 0}, 100, false},
+        {"ApartBeyondSlopInto", box2x2, {1.5f + 5e-4f, 0}, 0.5f, {-1, 0}, 100, true,
+         {5e-4f, {1.5f, 0}, {1, 0}, {1, 0}}},
         {"TouchingCornerLeaving", box2x2, {1 + 0.3f, 1 + 0.4f}, 0.5f, {0.9f, -0.1f}, 100, false},
         {"TouchingEdgeLeaving", edge, {0, 0.25f}, 0.25f, {0.3f, 1}, 100, false},
         // Sliding past the top face exactly tangent is a graze, not a contact.

@@ -251,3 +251,31 @@ TEST(PhysicsScene2DGrid, AFarContactSeenEarlyDoesNotHideANearerOne) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(PhysicsScene2DWalls, BallTouchingASideWallAtLaunchMeetsTheFarSide) {
+    PhysicsScene2D scene(kBoard, 0.64f);
+    ColliderHandle left = scene.addBox({10, 40}, at({-3.52f - 5.0f, 0}, 10));
+    ColliderHandle right = scene.addBox({10, 40}, at({3.52f + 5.0f, 0}, 10));
+    const float r = 0.09f;
+    std::array<CastHit2D, 16> hits{};
+    // Launched away from the wall it touches, and straight up along it.
+    for (Vector2 dir : {Vector2{1, 0.2f}, Vector2{0, 1}}) {
+        int n = scene.circleCast({-3.52f + r, -4.4f}, r, dir, 9999, 1 << 10, hits);
+        ASSERT_GE(n, dir.x > 0 ? 1 : 0);
+        for (int i = 0; i < n; ++i) EXPECT_NE(hits[i].collider, left);
+        if (dir.x > 0) {
+            EXPECT_EQ(hits[0].collider, right);
+        }
+    }
+    // Aimed into it, the wall is met at once.
+    ASSERT_GE(scene.circleCast({-3.52f + r, -4.4f}, r, {-1, 1}, 9999, 1 << 10, hits), 1);
+    EXPECT_EQ(hits[0].collider, left);
+    EXPECT_EQ(hits[0].distance, 0.0f);
+    EXPECT_EQ(hits[0].normal, Vector2(1, 0));
+}
+
+}  // namespace
+}  // namespace engine
