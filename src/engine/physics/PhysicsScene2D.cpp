@@ -151,7 +151,7 @@ ColliderHandle PhysicsScene2D::addBox(Vector2 size, const ColliderDesc2D& desc) 
     c.setDesc(desc);
     c.setLayer(layer);
     c.setBox(size, desc.offset);
-    return add(desc, c);
+    return add(c);
 }
 
 ColliderHandle PhysicsScene2D::addPolygon(std::span<const Vector2> points, const ColliderDesc2D& desc) {
@@ -176,7 +176,7 @@ ColliderHandle PhysicsScene2D::addPolygon(std::span<const Vector2> points, const
         Log::error("PhysicsScene2D: polygon is not convex, using its convex hull");
         c.setPolygon({hull.data(), static_cast<std::size_t>(n)});
     }
-    return add(desc, c);
+    return add(c);
 }
 
 ColliderHandle PhysicsScene2D::addEdgeChain(std::span<const Vector2> points, const ColliderDesc2D& desc) {
@@ -190,10 +190,10 @@ ColliderHandle PhysicsScene2D::addEdgeChain(std::span<const Vector2> points, con
     c.setDesc(desc);
     c.setLayer(layer);
     c.setEdgeChain(points);
-    return add(desc, c);
+    return add(c);
 }
 
-ColliderHandle PhysicsScene2D::add(const ColliderDesc2D&, Collider2D& prepared) {
+ColliderHandle PhysicsScene2D::add(Collider2D& prepared) {
     std::uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();

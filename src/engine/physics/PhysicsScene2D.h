@@ -78,7 +78,7 @@ private:
 
     Slot* live(ColliderHandle handle);
     const Slot* live(ColliderHandle handle) const;
-    ColliderHandle add(const ColliderDesc2D& desc, Collider2D& prepared);
+    ColliderHandle add(Collider2D& prepared);
     bool checkDesc(const ColliderDesc2D& desc, int& layer) const;
     std::uint32_t nextVisitMark();
 
