@@ -15,6 +15,8 @@ struct AnimatorStateInfo {
     bool loop = false;
 
     bool valid() const { return fullPathHash != 0 || shortNameHash != 0; }
+    // Played through at least once.
+    bool complete() const { return valid() && normalizedTime >= 1.0f; }
     // True for the full path ("Base Layer.Open") or the short name ("Open").
     bool isName(std::string_view name) const;
     bool isTag(std::string_view tag) const;

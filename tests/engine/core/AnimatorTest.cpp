@@ -116,6 +116,27 @@ TEST_F(AnimatorTest, CrossFadeReportsNextStateUntilItEnds) {
     EXPECT_FALSE(anim->nextStateInfo().valid());
 }
 
+TEST_F(AnimatorTest, TimedMoveToNextAndZeroLengthLoopsEndTheTick) {
+    json data = json::parse(R"({"states": [
+        {"name": "Intro", "length": 1, "next": "Idle", "nextDuration": 0.5},
+        {"name": "Idle", "length": 2, "loop": true},
+        {"name": "Ping", "length": 0, "next": "Pong"},
+        {"name": "Pong", "length": 0, "next": "Ping"}]})");
+    Animator& a = go->addComponent<Animator>(AnimatorController::fromJson(data));
+    a.tick(1.25f);
+    EXPECT_TRUE(a.isInTransition());
+    EXPECT_TRUE(a.currentStateInfo().isName("Intro"));
+    EXPECT_TRUE(a.currentStateInfo().complete());
+    EXPECT_TRUE(a.nextStateInfo().isName("Base Layer.Idle"));
+    EXPECT_TRUE(a.transitionInfo().isName("Base Layer.Intro -> Base Layer.Idle"));
+    a.tick(0.5f);
+    EXPECT_FALSE(a.isInTransition());
+    EXPECT_TRUE(a.currentStateInfo().isName("Idle"));
+    a.play("Ping");
+    a.tick(0.1f);  // bounces a bounded number of times, then the frame goes on
+    EXPECT_TRUE(a.currentStateInfo().isName("Ping") || a.currentStateInfo().isName("Pong"));
+}
+
 TEST_F(AnimatorTest, ParameterConditionsAndPlayAtNormalisedTime) {
     anim->play(h("Base Layer.Opened"), 0, 0.5f);
     EXPECT_FLOAT_EQ(anim->currentStateInfo().normalizedTime, 0.5f);
