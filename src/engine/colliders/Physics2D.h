@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "engine/base/Rect.h"
+#include "engine/base/Vector2.h"
+#include "engine/colliders/CircleCastHit2D.h"
+
+namespace engine {
+
+class PhysicsScene2D;
+
+// Collision queries against the colliders of the current engine.
+class Physics2D {
+public:
+    // Circle cast against enabled colliders on layerMask's layers, nearest first, at most
+    // results.size() hits; colliders whose object is being destroyed are left out.
+    static int CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                          std::int32_t layerMask, std::span<CircleCastHit2D> results);
+    // Pushes every collider's placement to the physics scene now.
+    static void SyncTransforms();
+    static void UseGrid(const Rect& area, float cellSize);
+    static PhysicsScene2D& Scene();
+};
+
+}  // namespace engine

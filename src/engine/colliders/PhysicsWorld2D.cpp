@@ -1,0 +1,67 @@
+#include "engine/colliders/PhysicsWorld2D.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/colliders/Collider2DComponent.h"
+
+namespace engine {
+
+PhysicsWorld2D& PhysicsWorld2D::of(Engine& engine) {
+    Scene& keep = engine.persistentScene();
+    if (GameObject* go = keep.find(kObjectName))
+        if (auto* w = go->getComponent<PhysicsWorld2D>()) return *w;
+    GameObject& go = keep.createRoot(kObjectName);
+    return go.addComponent<PhysicsWorld2D>();
+}
+
+void PhysicsWorld2D::onCreate() {
+    engine_ = Engine::current();
+    if (engine_) hookId_ = engine_->addHook(Engine::Phase::Input, [this] { syncAll(); });
+}
+
+void PhysicsWorld2D::onDestroy() {
+    if (hookId_ != 0 && engine_) engine_->removeHook(hookId_);
+    hookId_ = 0;
+}
+
+void PhysicsWorld2D::add(Collider2DComponent& collider) {
+    colliders_.emplace_back(&collider);
+    collider.registerIn(*this);
+}
+
+void PhysicsWorld2D::drop(Collider2DComponent& collider) {
+    std::erase_if(colliders_, [&](const WeakRef<Collider2DComponent>& r) {
+        Collider2DComponent* c = r.get();
+        return c == nullptr || c == &collider;
+    });
+}
+
+void PhysicsWorld2D::syncAll() {
+    for (auto& r : colliders_)
+        if (Collider2DComponent* c = r.get()) c->syncTransform();
+}
+
+Collider2DComponent* PhysicsWorld2D::colliderOf(ColliderHandle handle) const {
+    return reinterpret_cast<Collider2DComponent*>(scene_->owner(handle));
+}
+
+int PhysicsWorld2D::registeredCount() const { return scene_->colliderCount(); }
+
+std::vector<CastHit2D>& PhysicsWorld2D::castBuffer(std::size_t size) {
+    if (castBuffer_.size() < size) castBuffer_.resize(size);
+    return castBuffer_;
+}
+
+void PhysicsWorld2D::useGrid(const Rect& area, float cellSize) {
+    scene_ = std::make_unique<PhysicsScene2D>(area, cellSize);
+    rebuild();
+}
+
+void PhysicsWorld2D::rebuild() {
+    for (auto& r : colliders_)
+        if (Collider2DComponent* c = r.get()) c->handle_ = c->addShape(*scene_, c->makeDesc());
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/colliders/BoxCollider2D.h"
+#include "engine/colliders/EdgeCollider2D.h"
+#include "engine/colliders/Physics2D.h"
+#include "engine/colliders/PhysicsWorld2D.h"
+#include "engine/colliders/PolygonCollider2D.h"
+
+using namespace engine;
+
+namespace {
+
+class ColliderBridgeTest : public ::testing::Test {
+protected:
+    ColliderBridgeTest() { engine.makeCurrent(); scene = &engine.createScene("Main", 1); engine.setActiveScene(*scene); }
+
+    GameObject& box(const char* name, Vector2 pos, int layer, Vector2 size = {1, 1}) {
+        GameObject& go = engine.createObject(name);
+        go.setLayer(layer);
+        go.transform().setPosition({pos.x, pos.y, 0});
+        go.addComponent<BoxCollider2D>(size);
+        return go;
+    }
+    // First hit of a unit-radius-0.1 cast from the origin going right.
+    CircleCastHit2D castRight(std::int32_t mask = -1, int* count = nullptr) {
+        std::array<CircleCastHit2D, 16> hits{};
+        int n = Physics2D::CircleCast({0, 0}, 0.1f, {1, 0}, 100.0f, mask, hits);
+        if (count) *count = n;
+        return n > 0 ? hits[0] : CircleCastHit2D{};
+    }
+
+    Engine engine;
+    Scene* scene = nullptr;
+};
+
+TEST_F(ColliderBridgeTest, CastReturnsTheOwningComponentNearestFirst) {
+    GameObject& far = box("far", {8, 0}, 9);
+    GameObject& near = box("near", {4, 0}, 10);
+    int n = 0;
+    CircleCastHit2D hit = castRight(-1, &n);
+    EXPECT_EQ(n, 2);
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(&hit.collider->gameObject(), &near);
+    EXPECT_NEAR(hit.centroid.x, 3.4f, 1e-4f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-5f);
+    // The layer mask leaves the near wall out.
+    hit = castRight(1 << 9);
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(&hit.collider->gameObject(), &far);
+}
+
+TEST_F(ColliderBridgeTest, InactiveDisabledAndDestroyingCollidersAreNotHit) {
+    GameObject& a = box("a", {4, 0}, 9);
+    auto* col = a.getComponent<BoxCollider2D>();
+    a.setActive(false);
+    EXPECT_EQ(castRight().collider, nullptr);
+    a.setActive(true);
+    EXPECT_EQ(castRight().collider, col);
+    col->setEnabled(false);
+    EXPECT_EQ(castRight().collider, nullptr);
+    col->setEnabled(true);
+    engine.destroy(a);
+    EXPECT_EQ(castRight().collider, nullptr);  // gone at once for queries
+    engine.step(0.016f);
+    EXPECT_EQ(PhysicsWorld2D::of(engine).registeredCount(), 0);
+}
+
+TEST_F(ColliderBridgeTest, MovesReachQueriesOnlyWhenSynced) {
+    GameObject& a = box("a", {4, 0}, 9);
+    a.transform().setPosition({4, 5, 0});
+    EXPECT_NE(castRight().collider, nullptr);  // still where it was synced
+    a.getComponent<BoxCollider2D>()->syncTransform();
+    EXPECT_EQ(castRight().collider, nullptr);
+    a.transform().setPosition({6, 0, 0});
+    engine.step(0.016f);  // every frame begins with a sync
+    CircleCastHit2D hit = castRight();
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_NEAR(hit.centroid.x, 5.4f, 1e-4f);
+    // A layer change travels with the sync as well.
+    a.setLayer(0);
+    Physics2D::SyncTransforms();
+    EXPECT_EQ(castRight(1 << 9).collider, nullptr);
+}
+
+TEST_F(ColliderBridgeTest, ShapeChangesPolygonsAndEdgesAndGrid) {
+    GameObject& a = box("a", {4, 0}, 9);
+    a.getComponent<BoxCollider2D>()->setShape({1, 1}, {1, 0});
+    EXPECT_NEAR(castRight().centroid.x, 4.4f, 1e-4f);
+
+    GameObject& p = engine.createObject("poly");
+    p.transform().setPosition({2, 0, 0});
+    std::vector<Vector2> tri{{0, -1}, {1, 0}, {0, 1}};
+    p.addComponent<PolygonCollider2D>(tri);
+    EXPECT_EQ(&castRight().collider->gameObject(), &p);
+
+    GameObject& e = engine.createObject("edge");
+    e.transform().setPosition({1, 0, 0});
+    std::vector<Vector2> line{{0, -1}, {0, 1}};
+    e.addComponent<EdgeCollider2D>(line);
+    EXPECT_EQ(&castRight().collider->gameObject(), &e);
+
+    Physics2D::UseGrid(Rect(-10, -10, 20, 20), 1.0f);
+    int n = 0;
+    castRight(-1, &n);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(&castRight().collider->gameObject(), &e);
+}
+
+}  // namespace
