@@ -61,7 +61,7 @@ public:
         at_ = at;
     }
 
-    std::string_view Problem() const { return problem_.empty() ? "value too large or too deep" : problem_; }
+    std::string Problem() const { return problem_.empty() ? std::string("value too large or too deep") : problem_; }
     std::size_t At() const { return at_; }
 
 private:
@@ -293,7 +293,7 @@ bool MessagePackReader::Skip() {
     std::size_t offset = 0;
     const char* start = reinterpret_cast<const char*>(data_.data() + pos_);
     if (!msgpack::parse(start, Remaining(), offset, visitor)) {
-        return FailAt(std::string(visitor.Problem()), pos_ + visitor.At());
+        return FailAt(visitor.Problem(), pos_ + visitor.At());
     }
     pos_ += offset;
     return true;
