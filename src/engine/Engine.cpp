@@ -6,13 +6,22 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine() : scheduler_(clock_), delayed_(clock_) {
+Engine::Engine()
+    : screen_(std::make_unique<Screen>()),
+      input_(std::make_unique<Input>(*screen_)),
+      eventSystem_(std::make_unique<EventSystem>(*this)),
+      scheduler_(clock_),
+      delayed_(clock_) {
+    addHook(Phase::Input, [this] { eventSystem_->process(); });
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
     persistent_ = scenes_.back().get();
     if (!g_current) g_current = this;
@@ -24,6 +33,7 @@ Engine::~Engine() {
     for (auto& s : scenes_)
         for (auto& r : s->roots_) r->destroyTree();
     scenes_.clear();
+    eventSystem_.reset();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -36,6 +46,7 @@ void Engine::makeCurrent() { g_current = this; }
 void Engine::step(float unscaledDt) {
     clock_.advance(unscaledDt);
     if (backend_) backend_->pollInput(*this);
+    input_->beginFrame(*this);
     runHooks(Phase::Input);
     runUpdates(false);
     runHooks(Phase::Update);

@@ -17,7 +17,10 @@ namespace engine {
 class Backend;
 class Behaviour;
 class Component;
+class EventSystem;
 class GameObject;
+class Input;
+class Screen;
 
 // The frame loop. Engine::step(dt) runs these phases, in this order:
 //   1. Input       the backend feeds input; input hooks route it (UI pointer events, back key)
@@ -27,6 +30,8 @@ class GameObject;
 //   5. Destroy     objects and components destroyed this frame are torn down
 //   6. Render      the backend draws (nothing headless)
 // One frame's dt is capped at FrameClock::kMaxDeltaTime; game time advances by dt × time scale.
+// The input phase first applies the queued raw input (Input::beginFrame); the UI event
+// system is the first Input hook, so game hooks added later see the frame's routing done.
 class Engine {
 public:
     enum class Phase { Input, Update, Routines, LateUpdate, Destroy, Render };
@@ -40,6 +45,11 @@ public:
     static Engine* current();
     static Engine& get();
     void makeCurrent();
+
+    // The screen, the per-frame input and the UI pointer routing of this engine.
+    Screen& screen() { return *screen_; }
+    Input& input() { return *input_; }
+    EventSystem& eventSystem() { return *eventSystem_; }
 
     void setBackend(Backend* backend) { backend_ = backend; }
     Backend* backend() const { return backend_; }
@@ -110,6 +120,9 @@ private:
     void flushDestroyed();
 
     FrameClock clock_;
+    std::unique_ptr<Screen> screen_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<EventSystem> eventSystem_;
     RoutineScheduler scheduler_;
     DelayedCalls delayed_;
     Backend* backend_ = nullptr;
