@@ -29,7 +29,8 @@ void keepBelow(const GameObject& go, std::vector<Kept>& out) {
 RectTransform& RectTransform::of(GameObject& go) {
     if (auto* rt = go.getComponent<RectTransform>()) return *rt;
     RectTransform& rt = go.addComponent<RectTransform>();
-    rt.setAnchoredPosition({});
+    Vector3 lp = go.transform().localPosition();
+    if (lp.x == 0.0f && lp.y == 0.0f) rt.setAnchoredPosition({});  // an object already placed stays
     return rt;
 }
 

@@ -24,8 +24,8 @@ class GameObject;
 // when stretched, resized with it).
 class RectTransform : public Component {
 public:
-    // The rectangle of `go`; when missing, one is added sitting on its anchors (anchored
-    // position 0).
+    // The rectangle of `go`; when missing, one is added. It sits on its anchors (anchored
+    // position 0) unless the object's transform was already moved, which it keeps.
     static RectTransform& of(GameObject& go);
 
     Vector2 anchorMin() const { return anchorMin_; }

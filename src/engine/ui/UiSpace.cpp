@@ -59,6 +59,14 @@ Vector2 UiSpace::localToReference(const GameObject& go, Vector2 local) {
     return localToCanvas(go, local) - canvasOrigin(rootCanvasObject(go));
 }
 
+void UiSpace::localToReference(const GameObject& go, Vector2* points, int n) {
+    GameObject* root = rootCanvasObject(go);
+    for (const GameObject* g = &go; g && g != root; g = g->parent())
+        for (int i = 0; i < n; ++i) points[i] = toParent(g->transform(), points[i]);
+    Vector2 origin = canvasOrigin(root);
+    for (int i = 0; i < n; ++i) points[i] = points[i] - origin;
+}
+
 Vector2 UiSpace::referenceToLocal(const GameObject& go, Vector2 referencePx) {
     return canvasToLocal(go, referencePx + canvasOrigin(rootCanvasObject(go)));
 }

@@ -18,6 +18,8 @@ public:
     // Reference pixels (origin lower left of the layout) to and from the object's space.
     static Vector2 localToReference(const GameObject& go, Vector2 local);
     static Vector2 referenceToLocal(const GameObject& go, Vector2 referencePx);
+    // Maps `n` points in place with one walk up the tree (drawing maps four corners a widget).
+    static void localToReference(const GameObject& go, Vector2* points, int n);
 };
 
 }  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/CanvasScan.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSpace.h"
+
+namespace engine {
+namespace {
+
+struct WorldWalk {
+    const Camera& cam;
+    std::vector<DrawItem>& out;
+    int sequence = 0;
+
+    void visit(const GameObject& go) {
+        if (!go.activeInHierarchy()) return;
+        if (go.getComponent<Canvas>()) return;  // canvases come from the canvas scan
+        for (auto& c : go.components()) {
+            if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->isVisible()) add(*s);
+            if (auto* t = dynamic_cast<WorldText*>(c.get()); t && t->isVisible()) add(*t);
+        }
+        for (auto& ch : go.children()) visit(*ch);
+    }
+    void add(const SpriteRenderer& s) {
+        DrawItem d;
+        d.kind = DrawItem::Kind::Sprite;
+        d.source = &s;
+        auto w = s.worldCorners();
+        for (int i = 0; i < 4; ++i) d.corners[i] = cam.worldToReference(w[i]);
+        d.color = s.color();
+        d.styleId = s.styleId();
+        d.pixelsPerUnit = 1.0f / cam.unitsPerReferencePixel();
+        d.key = {0, SortingLayers::index(s.sortingLayer()), s.sortingOrder()};
+        d.sequence = sequence++;
+        out.push_back(std::move(d));
+    }
+    void add(const WorldText& t) {
+        DrawItem d;
+        d.kind = DrawItem::Kind::WorldText;
+        d.source = &t;
+        Vector2 c = cam.worldToReference(t.transform().position());
+        d.corners = {c, c, c, c};
+        d.color = t.color();
+        d.pixelsPerUnit = 1.0f / cam.unitsPerReferencePixel();
+        d.key = {0, SortingLayers::index(t.sortingLayer()), t.sortingOrder()};
+        d.sequence = sequence++;
+        out.push_back(std::move(d));
+    }
+};
+
+void addWidget(const GraphicEntry& e, int sequence, std::vector<DrawItem>& out) {
+    const Graphic& g = *e.graphic;
+    if (!e.canvas) return;
+    Color c = g.color();
+    if (auto* sel = g.gameObject().getComponent<Selectable>()) {
+        Color t = sel->stateTint();
+        c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+    }
+    c.a *= e.group.alpha;  // the scan has folded the canvas groups already
+    if (c.a <= 0.0f) return;
+    const RectTransform* rt = g.rectTransformIfAny();
+    if (!rt) return;
+    DrawItem d;
+    d.source = &g;
+    d.kind = dynamic_cast<const Text*>(&g) ? DrawItem::Kind::UiText : DrawItem::Kind::UiImage;
+    if (auto* im = dynamic_cast<const Image*>(&g)) d.styleId = im->styleId();
+    Rect r = rt->rect();
+    d.corners = {r.min(), Vector2{r.x, r.y + r.height}, r.max(), Vector2{r.x + r.width, r.y}};
+    UiSpace::localToReference(g.gameObject(), d.corners.data(), 4);
+    d.color = c;
+    d.clip = e.clip;
+    d.key = e.sortKey;
+    d.sequence = sequence;
+    out.push_back(std::move(d));
+}
+
+}  // namespace
+
+void DrawList::build(Engine& engine, std::vector<DrawItem>& out) {
+    std::size_t first = out.size();
+    if (Camera* cam = Camera::main(engine)) {
+        WorldWalk walk{*cam, out};
+        for (auto& s : engine.scenes())
+            for (auto& r : s->roots()) walk.visit(*r);
+    }
+    std::vector<GraphicEntry> widgets;
+    CanvasScan::collect(engine, widgets);
+    for (auto& e : widgets) addWidget(e, e.depth, out);
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                     [](const DrawItem& a, const DrawItem& b) {
+                         if (a.key != b.key) return a.key < b.key;
+                         return a.sequence < b.sequence;
+                     });
+}
+
+}  // namespace engine
