@@ -71,6 +71,14 @@ void Scrollbar::onPointerDown(const PointerEventData& e) {
     dragTo(e.position);
 }
 
+void Scrollbar::onBeginDrag(const PointerEventData& e) {
+    if (isPressed() || !isInteractable()) return;
+    grip_ = {};
+    RectTransform* h = handleRect();
+    if (h && h->containsReferencePoint(e.pressPosition))
+        grip_ = h->referenceToLocal(e.pressPosition) - h->rect().center();
+}
+
 void Scrollbar::onDrag(const PointerEventData& e) {
     if (isInteractable()) dragTo(e.position);
 }

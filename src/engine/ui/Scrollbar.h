@@ -34,6 +34,9 @@ public:
     unsigned pointerEvents() const override { return Down | Up | Drag; }
     bool dragStartsAtOnce() const override { return true; }
     void onPointerDown(const PointerEventData& e) override;
+    // A drag that another object's press started (a catcher laid over the bar) takes its
+    // grip from where that press was.
+    void onBeginDrag(const PointerEventData& e) override;
     void onDrag(const PointerEventData& e) override;
     void onEnable() override { updateVisuals(); }
 

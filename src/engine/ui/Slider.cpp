@@ -91,6 +91,14 @@ void Slider::onPointerDown(const PointerEventData& e) {
     dragTo(e.position);
 }
 
+void Slider::onBeginDrag(const PointerEventData& e) {
+    if (isPressed() || !isInteractable()) return;
+    grip_ = {};
+    RectTransform* h = handleRect();
+    if (h && h->containsReferencePoint(e.pressPosition))
+        grip_ = h->referenceToLocal(e.pressPosition) - h->rect().center();
+}
+
 void Slider::onDrag(const PointerEventData& e) {
     if (isInteractable()) dragTo(e.position);
 }

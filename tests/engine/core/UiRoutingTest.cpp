@@ -185,4 +185,18 @@ TEST_F(UiRoutingTest, RawPointerStateIsReadableBesideTheRouting) {
     EXPECT_EQ(p.phase, PointerState::Phase::None);
 }
 
+TEST_F(UiRoutingTest, RaycasterQueryFindsEveryOneOnActiveObjects) {
+    GameObject& hidden = canvas("Hidden");
+    hidden.setActive(false);
+    GameObject& off = canvas("Off");
+    off.getComponent<GraphicRaycaster>()->setEnabled(false);
+    GameObject& nested = canvas("Nested", 1, root);
+    std::vector<GraphicRaycaster*> found;
+    GraphicRaycaster::collectActive(engine, found);
+    ASSERT_EQ(found.size(), 3u);  // the root canvas, its nested one and the disabled one
+    EXPECT_EQ(found[0], root->getComponent<GraphicRaycaster>());
+    EXPECT_EQ(found[1], nested.getComponent<GraphicRaycaster>());
+    EXPECT_EQ(found[2], off.getComponent<GraphicRaycaster>());
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UiTestScene.h"
+#include "engine/ui/PointerHandler.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -114,6 +115,31 @@ TEST_F(UiWidgetsTest, ScrollbarTrackPressCentresTheHandle) {
     bar.setNumberOfSteps(3);
     bar.setValue(0.3f);
     EXPECT_FLOAT_EQ(bar.value(), 0.5f);
+}
+
+struct DownCatcher : Behaviour, PointerHandler {
+    int downs = 0;
+    unsigned pointerEvents() const override { return Down; }
+    void onPointerDown(const PointerEventData&) override { ++downs; }
+};
+
+TEST_F(UiWidgetsTest, CatcherOverTheBarTakesThePressAndTheBarTheDrag) {
+    GameObject& go = box(*root, "BallControllerScrollbar", 100, 100, 520, 60);
+    Scrollbar& bar = go.addComponent<Scrollbar>();
+    GameObject& area = box(go, "Sliding Area", 0, 0, 520, 60);
+    RectTransform& handle = RectTransform::of(area.createChild("Handle"));
+    handle.setSizeDelta({0, 0});
+    bar.setHandleRect(&handle);
+    bar.setSize(0.2f);  // 104 px handle, 416 px travel
+    bar.setValueWithoutNotify(0.5f);
+    GameObject& catcherObj = image(go, "Catcher", 0, 0, 520, 60).gameObject();
+    DownCatcher& catcher = catcherObj.addComponent<DownCatcher>();
+    down({380, 130});  // on the handle, 20 px right of its centre
+    EXPECT_EQ(catcher.downs, 1);
+    EXPECT_FLOAT_EQ(bar.value(), 0.5f);
+    move({380 + 104, 130});
+    EXPECT_NEAR(bar.value(), 0.75f, 1e-4);  // the grip held: no jump to the finger
+    up({484, 130});
 }
 
 }  // namespace
