@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "DataManagerFixture.h"
 
 namespace Trelix6::test {
