@@ -23,7 +23,21 @@ DelayedCalls::Handle DelayedCalls::add(float seconds, std::function<void()> fn, 
     return h;
 }
 
+bool DelayedCalls::isDue(const Call& c) const {
+    if (*c.cancelled || (c.owner && !c.owner->usable())) return true;  // due for removal
+    double now = c.realtime ? clock_.realtime : clock_.time;
+    return clock_.frameCount > c.addedFrame && now >= c.due;
+}
+
 void DelayedCalls::tick() {
+    // Most frames nothing is due: leave the list as it is.
+    bool any = false;
+    for (const auto& c : calls_)
+        if (isDue(c)) {
+            any = true;
+            break;
+        }
+    if (!any) return;
     std::vector<Call> due;
     std::vector<Call> keep;
     for (auto& c : calls_) {

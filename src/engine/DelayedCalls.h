@@ -43,6 +43,9 @@ private:
         std::shared_ptr<bool> cancelled;
         std::shared_ptr<ObjectLife> owner;
     };
+    // Ready to run, or cancelled / orphaned and ready to be dropped.
+    bool isDue(const Call& c) const;
+
     const FrameClock& clock_;
     std::vector<Call> calls_;
 };

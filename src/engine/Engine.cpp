@@ -70,14 +70,16 @@ void Engine::runHooks(Phase phase) {
 }
 
 void Engine::runUpdates(bool late) {
+    // Behaviours registered during the pass wait for the next one. Entries are read by index
+    // (the list may grow meanwhile) and not copied, so the pass costs no reference counting.
     std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Registered r = behaviours_[i];
-        if (!r.life->alive || !r.behaviour->isActiveAndEnabled()) continue;
+        Behaviour* b = behaviours_[i].behaviour;
+        if (!behaviours_[i].life->alive || !b->isActiveAndEnabled()) continue;
         if (late)
-            r.behaviour->lateUpdate();
+            b->lateUpdate();
         else
-            r.behaviour->update();
+            b->update();
     }
     std::erase_if(behaviours_, [](const Registered& r) { return !r.life->alive; });
 }

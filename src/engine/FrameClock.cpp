@@ -10,6 +10,8 @@ void FrameClock::advance(float unscaledDt) {
     unscaledTime += capped;
     deltaTime = capped * timeScale;
     time += deltaTime;
+    smoothDeltaTime =
+        frameCount == 0 ? deltaTime : smoothDeltaTime + (deltaTime - smoothDeltaTime) * kSmoothing;
     ++frameCount;
 }
 

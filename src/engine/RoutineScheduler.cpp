@@ -59,14 +59,17 @@ bool RoutineScheduler::ready(const RoutineState& s) const {
 
 void RoutineScheduler::tick() {
     ticking_ = true;
-    auto snapshot = routines_;
-    for (auto& s : snapshot) {
-        if (s->done) continue;
-        if (s->ownerLife && !s->ownerLife->usable()) {
-            finish(*s);
+    // Routines started during the pass are appended and wait for the next one; nothing is
+    // removed while ticking, so walking by index over the first n is safe without a copy.
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
+        RoutineState& s = *routines_[i];
+        if (s.done) continue;
+        if (s.ownerLife && !s.ownerLife->usable()) {
+            finish(s);
             continue;
         }
-        if (ready(*s)) resume(*s);
+        if (ready(s)) resume(s);
     }
     ticking_ = false;
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
