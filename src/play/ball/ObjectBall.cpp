@@ -1,0 +1,375 @@
+#include "play/ball/ObjectBall.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/base/Log.h"
+#include "engine/base/Mathf.h"
+#include "engine/colliders/BoxCollider2D.h"
+#include "engine/colliders/EdgeCollider2D.h"
+#include "engine/colliders/Physics2D.h"
+#include "engine/colliders/PolygonCollider2D.h"
+#include "framework/randomize/Selector.h"
+#include "play/brick/ObjectBrick.h"
+#include "play/brick/ObjectPreviewBrick.h"
+#include "play/core/Constant.h"
+#include "play/effects/LightningPolyEffect.h"
+#include "play/world/TXWorld.h"
+
+namespace Trelix6 {
+
+using engine::Vector2;
+using Net::Orvane::Randomize::Selector;
+
+namespace {
+
+bool approximatelyZero(float v) { return engine::Mathf::approximately(v, 0.0f); }
+
+bool reachedTarget(Vector2 current, Vector2 next, Vector2 target) {
+    return Vector2::dot((target - next).normalized(), (target - current).normalized()) <= 0.0f;
+}
+
+}  // namespace
+
+Vector2 ObjectBall::Position() const { return transform().position().xy(); }
+
+void ObjectBall::moveTo(Vector2 p) { transform().setPosition({p.x, p.y, 0.0f}); }
+
+void ObjectBall::setAlpha(float a) {
+    TheRenderer.TheColor = BallColor;
+    TheRenderer.TheColor.a = a;
+}
+
+void ObjectBall::Init(float aSpeed, const BallData& aBallData) {
+    ActivateImpactBall(false);
+    ballData_ = aBallData;
+    BeganImpactBall = false;
+    Speed = aSpeed;
+    Radius = aBallData.Size / 200.0f;
+    actEnterReadyState();
+    TheRenderer.LocalRotation = 0.0f;
+}
+
+void ObjectBall::Shooting(Vector2 initDir) {
+    if (!enabled()) return;
+    Direction = initDir;
+    actEnterShootingState();
+}
+
+void ObjectBall::ActivateImpactBall(bool isActive) {
+    isImpactBallState_ = isActive;
+    if (isActive) return;
+    BeganImpactBall = false;
+    for (auto& ps : EffImpacts)
+        if (ps.get()) ps->setEmissionEnabled(false);
+}
+
+void ObjectBall::actEnterReadyState() {
+    lastHitCollider_.reset();
+    TheRenderer.Enabled = false;
+    if (isImpactBallState_) ActivateImpactBall(false);
+    state_ = State::Ready;
+}
+
+void ObjectBall::actEnterShootingState() {
+    TheRenderer.Enabled = true;
+    setAlpha(1.0f);
+    LastEnterShootingFrameCount = engine::Time::frameCount();
+    if (world_ && world_->Context().Host && world_->Context().Host->ImpactBallState()) isImpactBallState_ = true;
+    state_ = State::Shooting;
+    CastBricks(false);
+}
+
+// --- Casting -------------------------------------------------------------------------------
+
+void ObjectBall::CastBricks(bool needStuckCalc) {
+    if (castOnce(needStuckCalc)) return;
+    lastHitCollider_.reset();
+    if (castOnce(false)) return;
+    // Nothing around the ball at all: it is outside the board; bring it home so the
+    // volley can still end.
+    engine::Log::error("ObjectBall: no collider around the ball; sending it home");
+    ChangeGatherState();
+}
+
+bool ObjectBall::castOnce(bool needStuckCalc) {
+    if (approximatelyZero(Direction.x) && approximatelyZero(Direction.y)) Direction = {0.0f, 1.0f};
+    const Vector2 origin = Position();
+    const int n = engine::Physics2D::CircleCast(origin, Radius, Direction, kCastDistance,
+                                                Constant::CastBrickLayerMask, castHitCache_);
+    engine::Collider2DComponent* last = lastHitCollider_.get();
+    int found = -1;
+    if (needStuckCalc) {
+        for (int i = 0; i < n; ++i)
+            if (castHitCache_[i].distance > 0.0f) { found = i; break; }
+    } else {
+        bool skippedBefore = false;
+        for (int i = 0; i < n; ++i) {
+            if (castHitCache_[i].collider == last) {
+                skippedBefore = true;
+                continue;
+            }
+            if (skippedBefore && i > 0 && castHitCache_[i - 1].collider == last &&
+                castHitCache_[i - 1].centroid == castHitCache_[i].centroid) {
+                // Two colliders meet where the ball touches: leave along their mean normal.
+                moveTo(castHitCache_[i].centroid);
+                Direction = (castHitCache_[i - 1].normal + castHitCache_[i].normal).normalized();
+                return castOnce(true);
+            }
+            found = i;
+            break;
+        }
+    }
+    if (found < 0) {
+        engine::Log::error(std::string(needStuckCalc ? "CastBricks(stuck)" : "CastBricks") + " hits " +
+                           std::to_string(n) + "\n'-1 == foundHitIndex'");
+        return false;
+    }
+    applyHit(castHitCache_[found]);
+    return true;
+}
+
+void ObjectBall::applyHit(const engine::CircleCastHit2D& hit) {
+    lastHitCollider_ = hit.collider;
+    MoveTargetPoint = hit.centroid;
+    const Vector2 n = hit.normal;
+    ReflectDir = (Direction - n * (2.0f * Vector2::dot(Direction, n))).normalized();
+    auto nudge = [&] {
+        const float side = n.x * ReflectDir.y - n.y * ReflectDir.x;
+        ReflectDir = Vector2::rotate(ReflectDir, side < 0.0f ? -Constant::ReflectThresholdsAngle
+                                                             : Constant::ReflectThresholdsAngle);
+    };
+    if (ballData_.TheBallReflectType == BallReflectType::Random && hit.collider &&
+        hit.collider->layer() != Constant::LayerSideUpBound) {
+        const float angle = world_ ? world_->BallShootingParam().ReflectRandomAngle : 0.0f;
+        ReflectDir = Vector2::rotate(ReflectDir, angle);
+    } else {
+        nudge();
+    }
+    RotateVelocity = n.x > 0.0f ? -Constant::ReflectRotateVelocity : Constant::ReflectRotateVelocity;
+}
+
+// --- Flight --------------------------------------------------------------------------------
+
+void ObjectBall::update() {
+    btTimeData_ = engine::Time::deltaTime();
+    switch (state_) {
+        case State::Shooting: BT_ShootingState(); break;
+        case State::Return: BT_HomeState(false); break;
+        case State::Gather: BT_HomeState(true); break;
+        default: break;
+    }
+}
+
+void ObjectBall::BT_ShootingState() {
+    const long long frame = engine::Time::frameCount();
+    if (isImpactBallState_ && !BeganImpactBall && frame == LastEnterShootingFrameCount + 1) {
+        BeganImpactBall = true;
+        for (auto& ps : EffImpacts)
+            if (ps.get()) ps->setEmissionEnabled(true);
+    }
+    TheRenderer.LocalRotation += RotateVelocity * btTimeData_;
+    const float step = Speed * btTimeData_;
+    const Vector2 pos = Position();
+    const Vector2 next = pos + Direction * step;
+    if (!reachedTarget(pos, next, MoveTargetPoint)) {
+        moveTo(next);
+        return;
+    }
+    reachTarget(next, step);
+}
+
+void ObjectBall::reachTarget(Vector2 next, float step) {
+    engine::Collider2DComponent* c = lastHitCollider_.live();
+    if (!c) {
+        passThrough(next);
+        return;
+    }
+    const int layer = c->layer();
+    if (layer == Constant::LayerReturnBound && engine::Time::frameCount() > LastEnterShootingFrameCount + 5) {
+        actEnterReturnState();
+        return;
+    }
+    ObjectBrick* brick = c->gameObject().getComponentInParent<ObjectBrick>();
+    if (brick && c->isActiveAndEnabled()) {
+        std::int32_t code = 1;
+        brick->OnBallContact(*this, code);
+        if (isImpactBallState_ && world_) impactRing(*brick);
+        switch (code) {
+            case 0: passThrough(next); return;
+            case 2:
+                Direction = Vector2::rotate(Vector2::up(), Selector::RandomRange(-Constant::BrickFanUpAngleRange,
+                                                                                 Constant::BrickFanUpAngleRange));
+                moveTo(MoveTargetPoint);
+                CastBricks(false);
+                return;
+            case 3: {
+                ObjectBrick* exit = world_ ? world_->WarpExitBrickInst() : nullptr;
+                if (!exit) {
+                    passThrough(next);
+                    return;
+                }
+                moveTo(exit->transform().position().xy());
+                Direction = Vector2::rotate(Direction, Constant::ReflectThresholdsAngle);
+                CastBricks(false);
+                return;
+            }
+            case 4: {
+                ObjectBrick* rotator = TheRotatorBrick.live();
+                if (!rotator || rotator->TheRenderers.size() < 2) break;
+                float angle = std::fmod(rotator->TheRenderers[1].LocalRotation, 360.0f);
+                if (angle < 0.0f) angle += 360.0f;
+                Direction = Vector2::rotate(Vector2::up(), angle);
+                moveTo(rotator->transform().position().xy());
+                CastBricks(false);
+                return;
+            }
+            default: break;
+        }
+        reflect(step);
+        return;
+    }
+    if (layer == Constant::LayerItemIronBlock) {
+        if (world_ && world_->Context().Services) world_->Context().Services->PlaySFX(Constant::AudEffID_BrickIron);
+        reflect(step);
+        return;
+    }
+    std::int32_t code = 1;
+    if (auto* preview = c->gameObject().getComponentInParent<ObjectPreviewBrick>()) preview->OnBallContact(*this, code);
+    if (code == 0)
+        passThrough(next);
+    else
+        reflect(step);
+}
+
+void ObjectBall::impactRing(ObjectBrick& brick) {
+    world_->GetNearBrickGrid(brick.HorzIndex(), brick.VertIndex(), 1, false, ringCells_);
+    DoLightningPolyEff(*world_, brick.HorzIndex(), brick.VertIndex(), 0.08f);
+    std::int32_t ringCode = 0;
+    for (std::int32_t packed : ringCells_) {
+        const int x = PackedGridX(packed), y = PackedGridY(packed);
+        ObjectBrick* other = world_->BrickAt(x, y);
+        if (!other) continue;
+        other->OnBallContact(*this, ringCode);
+        DoLightningPolyEff(*world_, x, y, 0.08f);
+    }
+}
+
+void ObjectBall::passThrough(Vector2 next) {
+    moveTo(next);
+    CastBricks(false);
+}
+
+void ObjectBall::reflect(float step) {
+    Direction = ReflectDir;
+    const float rest = std::max(0.0f, step - (MoveTargetPoint - Position()).magnitude());
+    moveTo(MoveTargetPoint + Direction * rest);
+    CastBricks(false);
+}
+
+// --- Coming home ---------------------------------------------------------------------------
+
+void ObjectBall::actEnterReturnState() {
+    IWorldHost* host = world_ ? world_->Context().Host : nullptr;
+    if (!host) return;
+    if (world_->IsGameState() && world_->BallShootingParam().BallReturnCount == 0) {
+        const Vector2 start = host->BallStartPoint();
+        const float x = engine::Mathf::clamp(Position().x, -Constant::ReturnBallClampOffsetX,
+                                             Constant::ReturnBallClampOffsetX);
+        host->SetBallReturnPoint({x, start.y});
+        if (engine::GameObject* marker = world_->Context().Scene.FirstBallIndicTrans.get())
+            marker->transform().setPosition({x, start.y, 0.0f});
+        actEnterReadyState();
+        host->OnBallReturn(*this);
+        returnToPool();
+        return;
+    }
+    MoveTargetPoint = host->BallReturnPoint();
+    Direction = (MoveTargetPoint - Position()).normalized();
+    ReturnVelocity = Speed;
+    state_ = State::Return;
+}
+
+void ObjectBall::ChangeGatherState() { actEnterGatherState(); }
+
+void ObjectBall::actEnterGatherState() {
+    IWorldHost* host = world_ ? world_->Context().Host : nullptr;
+    MoveTargetPoint = host ? host->BallReturnPoint() : Position();
+    Direction = (MoveTargetPoint - Position()).normalized();
+    ReturnVelocity = 0.0f;
+    state_ = State::Gather;
+}
+
+void ObjectBall::BT_HomeState(bool gathering) {
+    const Vector2 pos = Position();
+    const float d2 = (MoveTargetPoint - pos).sqrMagnitude();
+    setAlpha(std::min(d2, Constant::BallCloseReturnPointSqrDist) / Constant::BallCloseReturnPointSqrDist);
+    float v;
+    if (gathering) {
+        ReturnVelocity += Constant::BallGatherGravity * btTimeData_;
+        v = ReturnVelocity;
+    } else {
+        v = ReturnVelocity;
+        ReturnVelocity = std::max(Constant::PhysicReturnDamp * v, Constant::PhysicReturnMinSpeed);
+    }
+    const Vector2 next = pos + Direction * (v * btTimeData_);
+    if (!reachedTarget(pos, next, MoveTargetPoint)) {
+        moveTo(next);
+        return;
+    }
+    arriveHome();
+}
+
+void ObjectBall::arriveHome() {
+    moveTo(MoveTargetPoint);
+    setAlpha(0.0f);
+    actEnterReadyState();
+    if (world_ && world_->Context().Host) world_->Context().Host->OnBallReturn(*this);
+    returnToPool();
+}
+
+void ObjectBall::returnToPool() {
+    engine::ObjectPool* pool = pool_.get();
+    if (pool && pool->isSpawned(gameObject())) {
+        pool->despawn(gameObject());
+        return;
+    }
+    if (!pool) engine::Engine::get().destroy(gameObject());
+}
+
+// --- Lightning outline ---------------------------------------------------------------------
+
+void ObjectBall::DoLightningPolyEff(TXWorld& world, int gridX, int gridY, float duration) {
+    ObjectBrick* brick = world.BrickAt(gridX, gridY);
+    engine::ObjectPool* pool = world.Context().Scene.EffThunderPolyPool.get();
+    if (!brick || !pool || !brick->TheCollider) return;
+    std::vector<engine::Vector3> points;
+    engine::Collider2DComponent* c = brick->TheCollider;
+    const engine::Vector3 at = c->transform().position();
+    if (dynamic_cast<engine::BoxCollider2D*>(c)) {
+        const engine::Bounds2D b = c->bounds();
+        points = {{b.min.x, b.min.y, 0}, {b.min.x, b.max.y, 0}, {b.max.x, b.max.y, 0}, {b.max.x, b.min.y, 0},
+                  {b.min.x, b.min.y, 0}};
+    } else if (auto* poly = dynamic_cast<engine::PolygonCollider2D*>(c)) {
+        for (Vector2 p : poly->points()) points.push_back({p.x + at.x, p.y + at.y, 0});
+    } else if (auto* edge = dynamic_cast<engine::EdgeCollider2D*>(c)) {
+        const auto& pts = edge->points();
+        for (std::size_t i = 0; i < pts.size(); i += 11) points.push_back({pts[i].x + at.x, pts[i].y + at.y, 0});
+        if (!pts.empty() && (pts.size() - 1) % 11 != 0)
+            points.push_back({pts.back().x + at.x, pts.back().y + at.y, 0});
+    } else {
+        return;
+    }
+    auto* fx = pool->spawn<LightningPolyEffect>({0, 0, 0}, 0.0f, nullptr);
+    if (!fx) return;
+    engine::WeakRef<engine::ObjectPool> poolRef(pool);
+    fx->Init(std::move(points), duration, [poolRef](LightningPolyEffect& e) {
+        e.DestroyAction = nullptr;
+        if (engine::ObjectPool* p = poolRef.get()) p->despawn(e.gameObject());
+    }, 0.3f);
+}
+
+}  // namespace Trelix6

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "play/messages/IMessage.h"
+
+namespace Trelix6 {
+
+// Sent by the play controller to the world.
+class IGameManagerMessage : public Net::Orvane::Message::IMessage {};
+
+}  // namespace Trelix6

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "play/messages/IMessage.h"
+
+namespace Trelix6 {
+
+// Sent by a brick to the world.
+class IObjectBrickMessage : public Net::Orvane::Message::IMessage {};
+
+}  // namespace Trelix6

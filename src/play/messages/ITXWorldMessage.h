@@ -1,0 +1,10 @@
+#pragma once
+
+#include "play/messages/IMessage.h"
+
+namespace Trelix6 {
+
+// Sent by the world to the play controller.
+class ITXWorldMessage : public Net::Orvane::Message::IMessage {};
+
+}  // namespace Trelix6
