@@ -60,7 +60,7 @@ TEST_F(SoundManagerTest, OneIdStartsOncePerHoldOtherIdsPlay) {
     sm.PlaySFX(0, 1.0f);
     sm.PlaySFX(1, 0.2f);
     EXPECT_EQ(played(), (std::vector<int>{soundIdOf(0), soundIdOf(1)}));
-    const auto& pb = device.callsOf(Op::PlaySound).back().playback;
+    const engine::EffectPlayback pb = device.callsOf(Op::PlaySound).back().playback;
     EXPECT_FLOAT_EQ(pb.leftVolume, 1.0f) << "the volume argument is not applied";
     EXPECT_FLOAT_EQ(pb.rightVolume, 1.0f);
     EXPECT_EQ(pb.priority, 1);
