@@ -80,7 +80,7 @@ TEST(SaveRecordTest, ResetRescueLevelIndicesGrowsOnly) {
     EXPECT_EQ(*loaded.RescueLevelFilters, (std::vector<std::int32_t>{1, 1}));
 }
 
-TEST(SaveRecordTest, StageDictionaryRejectsADuplicateID) {
+TEST(SaveRecordTest, StageDictionaryKeepsTheFirstOfADuplicateID) {
     PackedUserData user;
     user.ThePackedUserStageInfo.emplace();
     for (const char* id : {"S0", "S1"}) {
@@ -95,9 +95,12 @@ TEST(SaveRecordTest, StageDictionaryRejectsADuplicateID) {
     auto duplicate = std::make_shared<PackedUserStageInfo>();
     duplicate->StageID = "S0";
     user.ThePackedUserStageInfo->push_back(duplicate);
-    std::string error;
-    EXPECT_FALSE(user.UpdateUserStageInfoDict(&error));
-    EXPECT_NE(error.find("S0"), std::string::npos);
+    std::vector<std::string> problems;
+    EXPECT_FALSE(user.UpdateUserStageInfoDict(&problems));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("S0"), std::string::npos);
+    EXPECT_EQ(user.UserStageInfoDict.size(), 2u);
+    EXPECT_EQ(*user.UserStageInfoDict.find("S0"), (*user.ThePackedUserStageInfo)[0]);
 }
 
 TEST(SaveRecordTest, NewRecordsHoldTheirDefaults) {

@@ -41,7 +41,9 @@ struct PackedUserData {
     // Rebuilds UserStageInfoDict from ThePackedUserStageInfo. Returns false, with the message
     // in error, when two entries share one StageID (the dictionary then holds the entries
     // before the duplicate).
-    bool UpdateUserStageInfoDict(std::string* error = nullptr);
+    // Rebuilds the dictionary; false when a record had no ID or repeated one (the first keeps
+    // it), with one line per problem in `problems`.
+    bool UpdateUserStageInfoDict(std::vector<std::string>* problems = nullptr);
 
     static constexpr RecordLayout kLayout = RecordLayout::NameKeyed;
     static constexpr std::string_view kTypeName = "PackedUserData";

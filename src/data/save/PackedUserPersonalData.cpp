@@ -25,21 +25,13 @@ void PackedUserPersonalData::SetSelectedBallID(std::optional<std::string> value)
 }
 
 void PackedUserPersonalData::ResetRescueLevelIndices(int levelCount) {
-    if (!RescueLevelIndices) {
-        RescueLevelIndices.emplace();
-        RescueLevelFilters.emplace();
-    }
-    // A stored record may carry indices without filters.
+    if (!RescueLevelIndices) RescueLevelIndices.emplace();
     if (!RescueLevelFilters) RescueLevelFilters.emplace();
-    for (int i = static_cast<int>(RescueLevelIndices->size()); i < levelCount; ++i) {
-        RescueLevelIndices->push_back(-1);
-        RescueLevelFilters->push_back(1);
-        // The fourth and fifth level are unlocked by a rewarded ad. A stored filter list
-        // shorter than the index list has no entry at this position to lock.
-        if ((i == 3 || i == 4) && static_cast<int>(RescueLevelFilters->size()) > i) {
-            (*RescueLevelFilters)[static_cast<std::size_t>(i)] = 0;
-        }
-    }
+    // The two lists may have different lengths in a stored record: pad each on its own.
+    for (int i = static_cast<int>(RescueLevelIndices->size()); i < levelCount; ++i) RescueLevelIndices->push_back(-1);
+    // The fourth and fifth level are unlocked by a rewarded ad.
+    for (int i = static_cast<int>(RescueLevelFilters->size()); i < levelCount; ++i)
+        RescueLevelFilters->push_back(i == 3 || i == 4 ? 0 : 1);
 }
 
 void PackedUserPersonalData::NotifyChanged() const {

@@ -204,30 +204,12 @@ std::vector<std::string> PlayerRecordRepair::Map(PackedUserData& record, int res
 
 std::vector<std::string> PlayerRecordRepair::RebuildStageDict(PackedUserData& record) {
     std::vector<std::string> problems;
-    record.UserStageInfoDict.clear();
-    if (!record.ThePackedUserStageInfo) return problems;
-    const auto& list = *record.ThePackedUserStageInfo;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto& info = list[i];
-        if (!info) continue;
-        if (!info->StageID) {
-            problems.push_back("the stage record at position " + std::to_string(i) + " has no StageID");
-            continue;
-        }
-        if (!record.UserStageInfoDict.add(*info->StageID, info))
-            problems.push_back("the stage record at position " + std::to_string(i) + " repeats the StageID \"" +
-                               *info->StageID + "\"; the first record keeps it");
-    }
+    record.UpdateUserStageInfoDict(&problems);
     return problems;
 }
 
 void PlayerRecordRepair::ResetRescueLevelIndices(PackedUserPersonalData& personal, int levelCount) {
-    Ensure(personal.RescueLevelIndices);
-    Ensure(personal.RescueLevelFilters);
-    auto& indices = *personal.RescueLevelIndices;
-    auto& filters = *personal.RescueLevelFilters;
-    for (int i = static_cast<int>(indices.size()); i < levelCount; ++i) indices.push_back(-1);
-    for (int i = static_cast<int>(filters.size()); i < levelCount; ++i) filters.push_back(i == 3 || i == 4 ? 0 : 1);
+    personal.ResetRescueLevelIndices(levelCount);
 }
 
 }  // namespace Trelix6
