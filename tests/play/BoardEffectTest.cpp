@@ -173,3 +173,45 @@ TEST_F(BoardEffectTest, ExtraBallItemPaysOnceAndJoinsTheNextVolley) {
 }
 
 }  // namespace playtest
+
+#include "play/brick/ObjectPreviewBrick.h"
+
+namespace playtest {
+
+TEST_F(BoardEffectTest, PreviewBrickReflectsUntilItsLastPointThenLetsTheBallPass) {
+    engine::GameObject& go = engine.createObject("Preview");
+    go.addComponent<engine::BoxCollider2D>(engine::Vector2{0.6f, 0.6f});
+    auto& preview = go.addComponent<ObjectPreviewBrick>();
+    int told = 0;
+    preview.OnBrickDestroyed = [&] { ++told; };
+    preview.Init(Block("BLK001", 0), 3);
+    EXPECT_EQ(go.layer(), Constant::LayerObjectBrick);
+    std::vector<std::int32_t> codes;
+    for (int i = 0; i < 4; ++i) {
+        std::int32_t code = -1;
+        preview.OnBallContact(*ball(), code);
+        codes.push_back(code);
+    }
+    EXPECT_EQ(codes, (std::vector<std::int32_t>{1, 1, 0, 0}));
+    preview.OnBrickDestroy();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(go.layer(), Constant::LayerHelpMask);
+}
+
+TEST_F(BoardEffectTest, AStageLeftWhileAnExtraBallFallsTakesThatBrickAway) {
+    MapBuilder m(13);
+    m.put(5, 8, "BLK021", 1).put(9, 9, "BLK001", 5);
+    startNormal(m, 1);
+    std::int32_t code = 0;
+    brickAt(5, 8)->OnBallContact(*ball(), code);
+    step(2);
+    world.TerminateWorld();
+    step(200);
+    EXPECT_EQ(world.ExtraBallWaitingBrickCount(), 0u);
+    std::vector<ObjectBrick*> left;
+    engine.activeScene()->roots().front()->getComponentsInChildren(left);
+    for (auto& root : engine.activeScene()->roots()) root->getComponentsInChildren(left, true);
+    EXPECT_TRUE(left.empty());
+}
+
+}  // namespace playtest

@@ -202,8 +202,7 @@ void ObjectBrick::actAppearanceState() {
     state_ = State::Appearance;
 }
 
-void ObjectBrick::fallOrPosition(float& targetY, bool& needPositioning, bool playDropSound, bool dropping) {
-    (void)dropping;
+void ObjectBrick::fallOrPosition(float& targetY, bool& needPositioning, bool playDropSound) {
     const float y = position().y;
     if (!needPositioning) {
         monmentum_ += Constant::BricksGravity * btTimeData_;
@@ -231,7 +230,7 @@ void ObjectBrick::BT_AppearanceState() {
         }
         return;
     }
-    fallOrPosition(target, appearance_.NeedPositioningState, vertIndex_ <= 12, true);
+    fallOrPosition(target, appearance_.NeedPositioningState, vertIndex_ <= 12);
 }
 
 void ObjectBrick::actReadyState() {
@@ -295,7 +294,7 @@ void ObjectBrick::BT_DropdownState() {
         const GameModeType mode = world_->LastGameModeType();
         sound = mode != GameModeType::Infinity || !(vertIndex_ == 13 && world_->TurnCount() != 0);
     }
-    fallOrPosition(target, dropdown_.NeedPositioningState, sound, true);
+    fallOrPosition(target, dropdown_.NeedPositioningState, sound);
 }
 
 void ObjectBrick::UpdatePosition() {
@@ -587,7 +586,7 @@ void ObjectBrick::startExtraBallItem() {
     engine::ObjectPool* pool = world_->Context().Scene.ExtraBallTextPool.get();
     PooledEffect::Spawn(pool, position(), {1, 1, 1}, world_->Context().Scene.ExtraBallTextInstRoot.get());
     isDestroying_ = true;
-    world_->RemoveFromAllBricks(this);
+    world_->DetachExtraBallBrick(this);
     actEnterExtraBallState();
 }
 

@@ -137,7 +137,7 @@ private:
     void BT_AbsorbExtraBallState();
     void stepRotator();
     bool lookDownHolds() const;
-    void fallOrPosition(float& targetY, bool& needPositioning, bool playDropSound, bool dropping);
+    void fallOrPosition(float& targetY, bool& needPositioning, bool playDropSound);
 
     void onTriggerCommon(std::int32_t attackPoint, bool fromAction);
     void onItemTriggered();

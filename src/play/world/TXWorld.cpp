@@ -99,6 +99,12 @@ void TXWorld::RemoveFromAllBricks(ObjectBrick* brick) {
     std::erase_if(allBricks_, [&](const BrickRef& r) { return r.get() == brick || !r.get(); });
 }
 
+void TXWorld::DetachExtraBallBrick(ObjectBrick* brick) {
+    RemoveFromAllBricks(brick);
+    std::erase_if(fallingExtraBallBricks_, [](const BrickRef& r) { return !r.get(); });
+    fallingExtraBallBricks_.emplace_back(brick);
+}
+
 void TXWorld::RegisterRescueImageBrick(ObjectBrick* brick) { rescueImageBrick_ = brick; }
 
 void TXWorld::SetWarningBlockHightestHP(std::int32_t hp, bool needReset) {
@@ -472,6 +478,9 @@ void TXWorld::TerminateWorld() {
     state_ = State::None;
     destroyIronBlock();
     DestroyExtraBallWaitingBricks();
+    for (auto& r : fallingExtraBallBricks_)
+        if (ObjectBrick* b = r.get()) engine::Engine::get().destroy(b->gameObject());
+    fallingExtraBallBricks_.clear();
     collect_ = {};
     appearance_.DestroyedObjectiveBlockCount = 0;
     warningBlockHightestHP_ = -1;

@@ -118,6 +118,9 @@ public:
     // Bricks and balls.
     void AddExtraBallWaitingBrick(ObjectBrick* brick);
     void RemoveFromAllBricks(ObjectBrick* brick);
+    // A hit extra-ball item leaves the brick list while it falls to the launch line; a
+    // stage that ends meanwhile still takes it away.
+    void DetachExtraBallBrick(ObjectBrick* brick);
     // The live brick in a grid cell, or null (outside, empty, or already gone).
     ObjectBrick* BrickAt(int column, int row) const;
     int GridRows() const { return grid_.Length2(); }
@@ -210,6 +213,7 @@ private:
     std::vector<BrickRef> allBricks_;
     std::vector<BrickRef> willRemoveBricks_;
     std::vector<BrickRef> extraBallWaitingBricks_;
+    std::vector<BrickRef> fallingExtraBallBricks_;
     std::int32_t score_ = 0;
     BrickGrid grid_;
     BrickGrid gridTemp_;
