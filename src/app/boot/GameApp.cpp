@@ -1,0 +1,235 @@
+#include "app/boot/GameApp.h"
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "app/boot/DataManagerFonts.h"
+#include "app/boot/GameComponents.h"
+#include "app/boot/ScriptRunner.h"
+#include "app/boot/TableLocalizationSource.h"
+#include "app/flow/ApplicationManager.h"
+#include "app/flow/SceneDirectory.h"
+#include "app/flow/SceneInstanceManager.h"
+#include "app/flow/SceneStateManager.h"
+#include "app/standins/FixedDeviceInfo.h"
+#include "app/standins/HeldReportQueue.h"
+#include "app/standins/JsonlAnalyticsSink.h"
+#include "app/standins/NoAdService.h"
+#include "app/standins/NoBannerFeed.h"
+#include "app/standins/NoCloudSave.h"
+#include "app/standins/NoReminderService.h"
+#include "data/manager/DataManager.h"
+#include "data/user/UserData.h"
+#include "engine/Scene.h"
+#include "engine/base/Log.h"
+#include "engine/base/PreferenceStore.h"
+#include "engine/base/WallClock.h"
+#include "framework/halcyx/UIPopup.h"
+#include "framework/loader/ResourceAsyncLoader.h"
+#include "framework/localization/LocalizationKeywordMapper.h"
+#include "framework/localization/LocalizeTMText.h"
+#include "framework/localization/LocalizeTMTextMesh.h"
+#include "framework/randomize/Selector.h"
+#include "framework/sound/SoundManager.h"
+#include "play/core/Constant.h"
+
+namespace Trelix6 {
+
+namespace {
+
+using engine::Log;
+using Net::Orvane::Halcyx::SoundManager;
+using Lang = Net::Orvane::Localization::SystemLanguage;
+
+// A --language value: a keyword of the game ("ko", "zhs") or a plain ISO code ("zh" is
+// Simplified Chinese).
+std::optional<Lang> LanguageOption(const std::string& code) {
+    if (code.empty()) return std::nullopt;
+    if (auto l = LocalizationKeywordMapper::LanguageOf(code)) return l;
+    if (code == "zh") return Lang::ChineseSimplified;
+    if (code == "hi") return Lang::Hindi;
+    return std::nullopt;
+}
+
+}  // namespace
+
+GameApp::GameApp(GameOptions options, std::filesystem::path executableDir)
+    : options_(std::move(options)), executableDir_(std::move(executableDir)) {
+    engine_.makeCurrent();
+    engine_.setBackend(&headless_);
+}
+
+GameApp::~GameApp() {
+    if (UserData::HasInstance()) {
+        UserData::Instance().CheckDirtyUserData();
+        UserData::Instance().CheckDirtyLocalOnlyData();
+        UserData::Instance().Preferences().save();
+    }
+    ResetSingletons();
+}
+
+void GameApp::ResetSingletons() {
+    ApplicationManager::ResetStatics();
+    SceneStateManager::ResetStatics();
+    SceneInstanceManager::ResetStatics();
+    SceneDirectory::ResetStatics();
+    UserData::ResetForTests();
+    DataManager::ResetForTests();
+    SoundManager::ResetStatics();
+    Net::Orvane::Halcyx::ResourceAsyncLoader::ResetStatics();
+    Net::Orvane::Halcyx::UIPopup::ResetStatics();
+    Net::Orvane::Localization::LocalizeLabel::ResetSource();
+    Constant::ResetGridAroundRelativeXY();
+    engine::WallClock::reset();
+}
+
+bool GameApp::SetUpFolders(std::string& error) {
+    const engine::StorageFolders folders = options_.DataDir.empty()
+                                               ? engine::StorageFolders::desktopDefaults()
+                                               : engine::StorageFolders::underDataDir(options_.DataDir);
+    files_ = std::make_shared<engine::FileStore>(folders);
+    if (auto status = files_->prepare(); !status.ok()) {
+        error = "cannot prepare the data folder " + folders.persistent.string() + ": " + status.message;
+        return false;
+    }
+    return true;
+}
+
+// The desktop's stand-in for the phone's unique identifier, made once per data folder.
+std::string GameApp::DeviceIdentifier() {
+    if (auto read = files_->readText(engine::FileFolder::Persistent, kDeviceIdFile); read.ok() && !read.value.empty())
+        return read.value;
+    std::random_device rd;
+    std::ostringstream id;
+    for (int i = 0; i < 4; ++i) {
+        char part[9];
+        std::snprintf(part, sizeof part, "%08x", rd());
+        id << part;
+    }
+    if (auto status = files_->writeText(engine::FileFolder::Persistent, kDeviceIdFile, id.str()); !status.ok())
+        Log::error("cannot keep the device id: " + status.message);
+    return id.str();
+}
+
+void GameApp::ConfigureServices() {
+    services_.Ads = std::make_shared<NoAdService>();
+    services_.Reminders = std::make_shared<NoReminderService>();
+    services_.CloudSave = std::make_shared<NoCloudSave>();
+    services_.BannerFeed = std::make_shared<NoBannerFeed>();
+    services_.Reports = std::make_shared<HeldReportQueue>();
+    services_.Analytics =
+        std::make_shared<JsonlAnalyticsSink>(files_->folder(engine::FileFolder::Persistent) / JsonlAnalyticsSink::kFileName);
+    services_.Device = std::make_shared<FixedDeviceInfo>(options_.Country, LanguageOption(options_.Language));
+    services_.ApplicationIdentifier = kApplicationIdentifier;
+    ApplicationManager::Configure(services_, SceneFlowHooks{});
+}
+
+void GameApp::ConfigureData() {
+    DataManagerContext data;
+    data.Resources = resources_;
+    data.InitFonts = [](DataManager& manager) { DataManagerFonts::InitFonts(manager); };
+    DataManager::Configure(std::move(data));
+
+    UserDataContext user;
+    user.Files = files_;
+    user.DeviceUniqueIdentifier = DeviceIdentifier();
+    user.ApplicationVersion = kApplicationVersion;
+    UserDataHooks& hooks = user.Hooks;
+    hooks.SetMusicOn = [](bool on) { SoundManager::Instance().EnableBGM(on); };
+    hooks.SetEffectsOn = [](bool on) { SoundManager::Instance().EnableSFX(on); };
+    hooks.StartRequestSender = [reports = services_.Reports] { reports->StartSender(); };
+    hooks.IsInterstitialReady = [ads = services_.Ads] { return ads->IsInterstitialReady(); };
+    hooks.ShowInterstitial = [ads = services_.Ads](std::function<void()> onClose) { ads->ShowInterstitial(std::move(onClose)); };
+    hooks.DeviceLanguage = [] { return ApplicationManager::GetLanguageCode(); };
+    hooks.LanguageOfKeyword = [](std::string_view k) { return LocalizationKeywordMapper::LanguageOf(k); };
+    hooks.KeywordOfLanguage = [](Lang l) { return LocalizationKeywordMapper::KeywordOf(l); };
+    hooks.LanguageChanged = [] {
+        Net::Orvane::Localization::LocalizeTMText::LocalizeChanged();
+        Net::Orvane::Localization::LocalizeTMTextMesh::LocalizeChanged();
+    };
+    UserData::Configure(std::move(user));
+
+    SoundManager::SetTemplateMaker([this](const std::string& name) -> SoundManager* {
+        // The headless build has no sound output; a window build hands its mixer here.
+        engine::GameObject& go = engine_.createObject(name);
+        return &go.addComponent<SoundManager>(&audio_, std::vector<Net::Orvane::Halcyx::SoundEffectEntry>{});
+    });
+    Net::Orvane::Localization::LocalizeLabel::SetSource(std::make_shared<TableLocalizationSource>());
+}
+
+bool GameApp::Start(std::string& error) {
+    if (!options_.Now.empty() && !engine::WallClock::useFixedNow(options_.Now)) {
+        error = "--now needs YYYY-MM-DDTHH:MM:SS, not \"" + options_.Now + "\"";
+        return false;
+    }
+    if (options_.Seed) Net::Orvane::Randomize::Selector::SeedAndReset(*options_.Seed);
+    if (!SetUpFolders(error)) return false;
+
+    const std::filesystem::path assets =
+        options_.Assets.empty() ? engine::ResourceStore::defaultRoot(executableDir_ / "assets")
+                                : std::filesystem::path(options_.Assets);
+    if (!std::filesystem::is_directory(assets)) {
+        error = "no assets folder at " + assets.string();
+        return false;
+    }
+    resources_ = std::make_shared<engine::ResourceStore>(assets);
+    engine_.addHook(engine::Engine::Phase::Routines, [store = resources_] { store->pump(); });
+
+    loader_ = std::make_unique<engine::SceneLoader>(engine_, registry_, engine::SceneLoader::resolverFor(*resources_));
+    GameComponents::RegisterAll(registry_, *loader_);
+    SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
+
+    ConfigureServices();
+    ConfigureData();
+
+    if (!options_.Headless) Log::info("trelix: no window backend in this build; running headless");
+    engine::Scene* title = loader_->loadSceneAdditive(SceneDirectory::SceneName(SceneDirectory::kTitleBuildIndex));
+    if (!title) {
+        error = "the title scene did not load: " + loader_->lastError();
+        return false;
+    }
+    engine_.setActiveScene(*title);
+    return true;
+}
+
+bool GameApp::StepFrame() {
+    if (options_.Frames && frames_ >= *options_.Frames) return false;
+    engine_.step(options_.Dt);
+    ++frames_;
+    return !engine_.quitRequested();
+}
+
+int GameApp::RunScript() {
+    std::ifstream in(options_.Script, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "trelix: cannot read the script %s\n", options_.Script.c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto commands = ScriptCommand::ParseScript(text.str(), error);
+    if (!commands) {
+        std::fprintf(stderr, "trelix: %s\n", error.c_str());
+        return 2;
+    }
+    ScriptRunner runner(engine_, options_.Dt, [this] { return StepFrame(); }, true);
+    switch (runner.Run(*commands)) {
+        case ScriptRunner::Outcome::Failed: return 1;
+        case ScriptRunner::Outcome::FrameLimit: Log::info("script stopped at the frame limit"); return 0;
+        case ScriptRunner::Outcome::Finished:
+        case ScriptRunner::Outcome::Quit: return 0;
+    }
+    return 0;
+}
+
+int GameApp::Run() {
+    if (!options_.Script.empty()) return RunScript();
+    while (StepFrame()) {
+    }
+    return 0;
+}
+
+}  // namespace Trelix6

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/boot/GameOptions.h"
+#include "app/ports/AppServices.h"
+#include "engine/Engine.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/base/FileStore.h"
+#include "engine/base/RecordingAudioDevice.h"
+#include "engine/base/ResourceStore.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace Trelix6 {
+
+// The whole game in one process: the engine and its backend, the folders, clock and
+// random seed, the assets, the component registry and scene loader, the outside services
+// (stand-ins where none exist yet), the data manager's and player record's wiring, and the
+// title scene. Run() plays the main loop (or the script) and answers the exit status.
+class GameApp {
+public:
+    static constexpr const char* kApplicationIdentifier = "com.trelix.game";
+    static constexpr const char* kApplicationVersion = "1.0.0";
+    static constexpr const char* kDeviceIdFile = "/device-id";
+
+    explicit GameApp(GameOptions options, std::filesystem::path executableDir = {});
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // Sets everything up and loads the title scene; false (with `error`) when it cannot start.
+    bool Start(std::string& error);
+    // 0 done, 1 a script expectation failed.
+    int Run();
+    // One frame with the fixed headless frame time; false once --frames is reached.
+    bool StepFrame();
+
+    engine::Engine& Engine() { return engine_; }
+    const AppServices& Services() const { return services_; }
+    const engine::FileStore& Files() const { return *files_; }
+    long long FramesRun() const { return frames_; }
+
+private:
+    bool SetUpFolders(std::string& error);
+    std::string DeviceIdentifier();
+    void ConfigureServices();
+    void ConfigureData();
+    void ResetSingletons();
+    int RunScript();
+
+    GameOptions options_;
+    std::filesystem::path executableDir_;
+    engine::Engine engine_;
+    engine::HeadlessBackend headless_;
+    engine::RecordingAudioDevice audio_;
+    std::shared_ptr<engine::FileStore> files_;
+    std::shared_ptr<engine::ResourceStore> resources_;
+    engine::ComponentRegistry registry_;
+    std::unique_ptr<engine::SceneLoader> loader_;
+    AppServices services_;
+    long long frames_ = 0;
+};
+
+}  // namespace Trelix6

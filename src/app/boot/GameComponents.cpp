@@ -1,0 +1,84 @@
+#include "app/boot/GameComponents.h"
+
+#include <stdexcept>
+
+#include "app/flow/SceneInstanceManager.h"
+#include "app/flow/TitleSceneEntry.h"
+#include "engine/anim/AnimComponents.h"
+#include "engine/pool/PoolComponents.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
+#include "framework/halcyx/UIPanel.h"
+#include "framework/halcyx/UIPopupPanel.h"
+#include "framework/localization/LocalizeTMText.h"
+#include "framework/localization/LocalizeTMTextMesh.h"
+
+namespace Trelix6 {
+
+namespace {
+
+using Net::Orvane::Localization::LocalizeLabel;
+using nlohmann::json;
+
+// "key", "fontIndex", "forceLanguage" (a language value).
+void ReadLabel(LocalizeLabel& label, const json& j) {
+    for (const auto& [name, value] : j.items()) {
+        if (name == "key" && value.is_string()) {
+            label.Key = value.get<std::string>();
+        } else if (name == "fontIndex" && value.is_number_integer()) {
+            label.TMFontIndex = value.get<int>();
+        } else if (name == "forceLanguage" && value.is_number_integer()) {
+            label.IsForceLanguage = true;
+            label.ForceLanguage = static_cast<LocalizeLabel::SystemLanguage>(value.get<int>());
+        } else if (name == "enabled" && value.is_boolean()) {
+            label.setEnabled(value.get<bool>());
+        } else if (name != "type" && !name.starts_with("_")) {
+            throw std::runtime_error("unknown or malformed label property \"" + name + "\"");
+        }
+    }
+}
+
+template <class T>
+void AddLabel(engine::ComponentRegistry& registry, const char* type) {
+    registry.add(type, [](engine::GameObject& go, const json& j) -> engine::Component& {
+        T& label = go.addComponent<T>();
+        ReadLabel(label, j);
+        return label;
+    });
+}
+
+}  // namespace
+
+void GameComponents::RegisterGame(engine::ComponentRegistry& registry) {
+    registry.add(TitleSceneEntry::kTypeName, [](engine::GameObject& go, const json& j) -> engine::Component& {
+        auto& entry = go.addComponent<TitleSceneEntry>();
+        TitleSceneEntry::FromJson(entry, j);
+        return entry;
+    });
+    registry.add(SceneInstanceManager::kTypeName, [](engine::GameObject& go, const json& j) -> engine::Component& {
+        auto& registryComponent = go.addComponent<SceneInstanceManager>();
+        SceneInstanceManager::FromJson(registryComponent, j);
+        return registryComponent;
+    });
+    AddLabel<Net::Orvane::Localization::LocalizeTMText>(registry, "LocalizeTMText");
+    AddLabel<Net::Orvane::Localization::LocalizeTMTextMesh>(registry, "LocalizeTMTextMesh");
+    if (!registry.has("UIPopupPanel"))
+        registry.add("UIPopupPanel", [](engine::GameObject& go, const json&) -> engine::Component& {
+            return go.addComponent<Net::Orvane::Halcyx::UIPopupPanel>();
+        });
+    if (!registry.has("UIPanel"))
+        registry.add("UIPanel", [](engine::GameObject& go, const json& j) -> engine::Component& {
+            auto& panel = go.addComponent<Net::Orvane::Halcyx::UIPanel>();
+            panel.IsAwakeOpen = j.value("isAwakeOpen", false);
+            return panel;
+        });
+}
+
+void GameComponents::RegisterAll(engine::ComponentRegistry& registry, engine::SceneLoader& loader) {
+    engine::registerAnimComponents(registry);
+    engine::registerPoolComponents(registry, loader);
+    engine::registerUiComponents(registry);
+    RegisterGame(registry);
+}
+
+}  // namespace Trelix6

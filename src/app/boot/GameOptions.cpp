@@ -1,0 +1,80 @@
+#include "app/boot/GameOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace Trelix6 {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    GameOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.Headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.Help = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.DataDir)) return std::nullopt;
+        } else if (a == "--now") {
+            if (!value(o.Now)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.Script)) return std::nullopt;
+        } else if (a == "--country") {
+            if (!value(o.Country)) return std::nullopt;
+        } else if (a == "--language") {
+            if (!value(o.Language)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.Assets)) return std::nullopt;
+        } else if (a == "--seed") {
+            std::uint32_t seed = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, seed)) {
+                error = "--seed needs a whole number, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.Seed = seed;
+        } else if (a == "--frames") {
+            long long frames = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, frames) || frames < 0) {
+                error = "--frames needs a count, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.Frames = frames;
+        } else if (a == "--dt") {
+            float dt = 0.0f;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0.0f || dt > 1.0f) {
+                error = "--dt needs seconds between 0 and 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.Dt = dt;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace Trelix6

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Trelix6 {
+
+// The game's command line.
+struct GameOptions {
+    bool Headless = false;
+    std::string DataDir;       // empty: the XDG folders
+    std::string Now;           // YYYY-MM-DDTHH:MM:SS, empty: the system clock
+    std::optional<std::uint32_t> Seed;
+    std::string Script;
+    std::optional<long long> Frames;
+    float Dt = 1.0f / 70.0f;
+    std::string Country;
+    std::string Language;
+    std::string Assets;
+    bool Help = false;
+
+    static constexpr const char* kUsage =
+        "usage: trelix [--headless] [--data-dir DIR] [--now YYYY-MM-DDTHH:MM:SS] [--seed S]\n"
+        "              [--script FILE] [--frames N] [--dt SECONDS] [--country CC] [--language CODE]\n"
+        "              [--assets DIR]\n";
+
+    // Parses argv; on a bad option returns nullopt and sets `error`.
+    static std::optional<GameOptions> Parse(const std::vector<std::string>& args, std::string& error);
+};
+
+}  // namespace Trelix6

@@ -1,0 +1,113 @@
+#include "app/boot/ScriptRunner.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/flow/SceneStateManager.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDriver.h"
+
+namespace Trelix6 {
+
+namespace {
+
+engine::GameObject* FindPath(engine::Engine& engine, std::string path) {
+    while (!path.empty() && path.front() == '/') path.erase(0, 1);
+    return engine.find(path);
+}
+
+}  // namespace
+
+ScriptRunner::Outcome ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& c : commands) {
+        engine::Log::info("script line " + std::to_string(c.line) + ": " + c.source);
+        bool quit = false;
+        if (!Execute(c, quit)) return limitHit_ ? Outcome::FrameLimit : Outcome::Failed;
+        if (quit) return Outcome::Quit;
+    }
+    return Outcome::Finished;
+}
+
+bool ScriptRunner::Frames(long long n) {
+    for (long long i = 0; i < n; ++i)
+        if (!step_()) {
+            limitHit_ = true;
+            return false;
+        }
+    return true;
+}
+
+bool ScriptRunner::Fail(const ScriptCommand& c, const std::string& found) {
+    failure_ = "script line " + std::to_string(c.line) + " failed: " + c.source + "\n  found: " + found;
+    std::fprintf(stderr, "%s\n", failure_.c_str());
+    engine::Log::error(failure_);
+    return false;
+}
+
+std::string ScriptRunner::StateName() const {
+    if (SceneStateManager::IsInstanceNull()) return "Title";
+    return std::string(SceneStateName(SceneStateManager::Instance().TheState));
+}
+
+bool ScriptRunner::Execute(const ScriptCommand& c, bool& quit) {
+    using K = ScriptCommand::Kind;
+    engine::Input& input = engine_.input();
+    switch (c.kind) {
+        case K::Wait: return Frames(static_cast<long long>(std::ceil(c.number / dt_ - 1e-6)));
+        case K::Frames: return Frames(static_cast<long long>(c.number));
+        case K::Tap: {
+            // The driver runs the press and release frames through our own step.
+            engine::UiDriver driver(engine_, dt_);
+            const engine::ClickResult r = driver.check(c.path);
+            if (!r.ok()) return Fail(c, std::string(engine::ClickResult::name(r.status)) + " (" + r.detail + ")");
+            engine::Vector2 p;
+            driver.centreOf(c.path, p);
+            input.pointerDown(p, engine::PointerSpace::Reference);
+            if (!Frames(1)) return false;
+            input.pointerUp(p, engine::PointerSpace::Reference);
+            return Frames(1);
+        }
+        case K::Down: input.pointerDown({c.x, c.y}, engine::PointerSpace::Reference); return Frames(1);
+        case K::Move: input.pointerMove({c.x, c.y}, engine::PointerSpace::Reference); return Frames(1);
+        case K::Up: input.pointerUp({c.x, c.y}, engine::PointerSpace::Reference); return Frames(1);
+        case K::Back: input.backKey(); return Frames(1);
+        case K::Pause: input.push(engine::InputEvent::of(engine::InputEvent::Kind::AppPause)); return Frames(1);
+        case K::Resume: input.push(engine::InputEvent::of(engine::InputEvent::Kind::AppResume)); return Frames(1);
+        case K::Screenshot:
+            if (headless_) engine::Log::info("screenshot " + c.path + " skipped: no window");
+            return true;
+        case K::Quit: quit = true; return true;
+        case K::ExpectState: {
+            const std::string state = StateName();
+            return state == c.text ? true : Fail(c, "state " + state);
+        }
+        case K::ExpectActive:
+        case K::ExpectInactive: {
+            engine::GameObject* go = FindPath(engine_, c.path);
+            if (!go) return Fail(c, "no object at " + c.path);
+            const bool want = c.kind == K::ExpectActive;
+            if (go->activeInHierarchy() == want) return true;
+            return Fail(c, go->activeInHierarchy() ? "active" : "inactive");
+        }
+        case K::ExpectText: {
+            engine::GameObject* go = FindPath(engine_, c.path);
+            if (!go) return Fail(c, "no object at " + c.path);
+            std::string text;
+            if (auto* t = go->getComponent<engine::Text>())
+                text = t->text();
+            else if (auto* w = go->getComponent<engine::WorldText>())
+                text = w->text();
+            else
+                return Fail(c, "no text on " + c.path);
+            return text == c.text ? true : Fail(c, "text \"" + text + "\"");
+        }
+    }
+    return true;
+}
+
+}  // namespace Trelix6

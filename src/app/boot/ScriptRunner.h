@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/boot/ScriptCommand.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace Trelix6 {
+
+// Plays a script against a running game, stepping the engine with a fixed frame time.
+// Each step is logged; a failed expect or a refused tap prints the line and what was found
+// and ends the run with status 1.
+class ScriptRunner {
+public:
+    enum class Outcome { Finished, Quit, Failed, FrameLimit };
+
+    // `step` runs one frame; it answers false once the frame limit is reached.
+    ScriptRunner(engine::Engine& engine, float frameSeconds, std::function<bool()> step, bool headless)
+        : engine_(engine), dt_(frameSeconds), step_(std::move(step)), headless_(headless) {}
+
+    Outcome Run(const std::vector<ScriptCommand>& commands);
+    const std::string& Failure() const { return failure_; }
+
+private:
+    bool Execute(const ScriptCommand& c, bool& quit);
+    bool Frames(long long n);
+    bool Fail(const ScriptCommand& c, const std::string& found);
+    std::string StateName() const;
+
+    engine::Engine& engine_;
+    float dt_;
+    std::function<bool()> step_;
+    bool headless_;
+    bool limitHit_ = false;
+    std::string failure_;
+};
+
+}  // namespace Trelix6

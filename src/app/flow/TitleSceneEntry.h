@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Behaviour.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/scene/SceneLoadOperation.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace Trelix6 {
+
+// The title scene's entry object: brings up the process-long services, then runs the
+// title routine, one step a frame: outside services, the data wait, the additive main
+// scene load, the returning-player or first-player start, and the title's fade-out before
+// the title scene is unloaded.
+class TitleSceneEntry : public engine::Behaviour {
+public:
+    static constexpr const char* kTypeName = "TitleSceneEntry";
+    static constexpr float kFadeSeconds = 0.334f;
+    static constexpr float kLoadPollSeconds = 0.1f;
+    static constexpr const char* kFirstUserLogID = "SendFirstUserStage0";
+    static constexpr const char* kFirstPlayCountry = "KR";
+
+    engine::WeakRef<engine::CanvasGroup> TheCanvasGroup;
+    std::string CanvasGroupPath;  // from the scene file, resolved at creation
+
+    static void FromJson(TitleSceneEntry& entry, const nlohmann::json& props);
+
+    // Where the routine is; tests watch it.
+    int Step() const { return step_; }
+    bool IsFirstUser() const { return isFirstUser_; }
+    bool IsDone() const { return done_; }
+
+    // The first player's start on stage 0: the log item set, the level-0 report, the
+    // first-stage event and the Game message. The terms panel runs it on agreement.
+    static void StartFirstPlayer();
+
+    void onCreate() override;
+
+private:
+    engine::Routine etorTitle();
+    void StartServices();
+    void DecideFirstUser();
+    void StartPlayer();
+    void SetOpacity(float alpha);
+
+    int step_ = 0;
+    bool isFirstUser_ = false;
+    bool dataReady_ = false;
+    bool done_ = false;
+    float fadeElapsed_ = 0.0f;
+    std::shared_ptr<engine::SceneLoadOperation> mainLoad_;
+    std::string titleSceneName_;
+};
+
+}  // namespace Trelix6

@@ -1,0 +1,12 @@
+#include "app/standins/HeldReportQueue.h"
+
+#include "engine/base/Log.h"
+
+namespace Trelix6 {
+
+void HeldReportQueue::LevelSet(const LevelSetReport& report, std::function<void(const std::string&)>) {
+    held_.push_back(report);
+    engine::Log::info("AccountManager.LevelSet: level " + std::to_string(report.Level) + " held (no sender)");
+}
+
+}  // namespace Trelix6

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "app/ports/IReportQueue.h"
+
+namespace Trelix6 {
+
+// No network sender: reports are kept in memory and never answered, as a queue without a
+// connection does.
+class HeldReportQueue : public IReportQueue {
+public:
+    void StartSender() override {}
+    void LevelSet(const LevelSetReport& report, std::function<void(const std::string&)> done) override;
+    const std::vector<LevelSetReport>& Held() const { return held_; }
+
+private:
+    std::vector<LevelSetReport> held_;
+};
+
+}  // namespace Trelix6

@@ -1,0 +1,126 @@
+#include <filesystem>
+
+#include "AppFixture.h"
+#include "app/flow/SceneInstanceManager.h"
+#include "app/standins/HeldReportQueue.h"
+#include "data/save/UnifiedInventoryItemType.h"
+#include "data/user/UserData.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+
+using namespace Trelix6;
+
+namespace {
+
+std::int64_t FirstUserLog() {
+    auto item = UserData::Instance().FindInventoryItem(UnifiedInventoryItemType::Log, "SendFirstUserStage0");
+    return item ? item->Quantity : -1;
+}
+
+}  // namespace
+
+// One step a frame: the step number seen after each frame, from the entry's creation on.
+TEST_F(AppFixture, TitleRoutineRunsOneStepPerFrameUntilTheMainSceneLoads) {
+    start(options());
+    ASSERT_NE(titleEntry(), nullptr);
+    EXPECT_EQ(titleEntry()->Step(), 1);  // the first step runs at creation
+    std::vector<int> seen;
+    for (int i = 0; i < 8; ++i) {
+        frames(1);
+        seen.push_back(titleEntry()->Step());
+    }
+    // 2, 3, then two idle frames of step 4, the data wait (done at once), reminders, then
+    // the load starts in step 7 and waits 0.1 s.
+    EXPECT_EQ(seen, (std::vector<int>{2, 3, 4, 4, 5, 6, 7, 7}));
+    EXPECT_TRUE(ApplicationManager::HasInstance());
+    EXPECT_EQ(state(), "none");
+}
+
+TEST_F(AppFixture, BothSavesAreWrittenInTheFirstLateFrameFlush) {
+    start(options());
+    const auto persistent = dataDir / "data";
+    EXPECT_FALSE(std::filesystem::exists(persistent / "upd"));
+    frames(1);
+    EXPECT_TRUE(std::filesystem::exists(persistent / "upd"));
+    EXPECT_TRUE(std::filesystem::exists(persistent / "lod"));
+}
+
+TEST_F(AppFixture, FirstPlayerEntersGameOnStageZeroAndReportsIt) {
+    start(options("us"));
+    runTitle();
+    EXPECT_EQ(state(), "Game");
+    const auto& param = SceneStateManager::Instance().BT_GameStateParam();
+    EXPECT_EQ(param.lastStageIndex, 0);
+    EXPECT_TRUE(param.isFirstGameUser);
+    EXPECT_EQ(param.gameModeType, GameModeType::Normal);
+    EXPECT_EQ(FirstUserLog(), 1);
+    auto* reports = dynamic_cast<HeldReportQueue*>(app->Services().Reports.get());
+    ASSERT_NE(reports, nullptr);
+    ASSERT_EQ(reports->Held().size(), 1u);
+    EXPECT_EQ(reports->Held()[0].Level, 0);
+    EXPECT_TRUE(reports->Held()[0].Success);
+    EXPECT_EQ(reports->Held()[0].Nation, "US");
+    EXPECT_EQ(reports->Held()[0].BundleID, GameApp::kApplicationIdentifier);
+    EXPECT_EQ(reports->Held()[0].Version, UserData::Instance().GetAppFullVersion());
+
+    // Logged before analytics was ready, held, then sent once it was.
+    bool found = false;
+    for (const auto& line : analyticsLines())
+        if (line.value("event", "") == "GameEnd_StageTotalFirst") {
+            found = true;
+            EXPECT_EQ(line["params"], nlohmann::json::parse(R"([["Stage","0"]])"));
+        }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(app->Engine().find("TitleCanvas"), nullptr) << "the title scene is unloaded";
+}
+
+TEST_F(AppFixture, FirstPlayerInKoreaGetsTheTermsPanelAndNoStateChange) {
+    start(options("KR"));
+    runTitle();
+    EXPECT_NE(state(), "Game");
+    EXPECT_NE(state(), "Main");
+    auto* terms = SceneInstanceManager::Instance()->Get("TheUITermsPanel");
+    ASSERT_NE(terms, nullptr);
+    EXPECT_TRUE(terms->activeInHierarchy());
+    EXPECT_EQ(FirstUserLog(), 0);
+    EXPECT_TRUE(dynamic_cast<HeldReportQueue*>(app->Services().Reports.get())->Held().empty());
+}
+
+TEST_F(AppFixture, ReturningPlayerEntersMainWithoutAReport) {
+    start(options());
+    runTitle();
+    ASSERT_EQ(state(), "Game");
+    start(options());  // the same data folder, a new process
+    runTitle();
+    EXPECT_EQ(state(), "Main");
+    EXPECT_TRUE(dynamic_cast<HeldReportQueue*>(app->Services().Reports.get())->Held().empty());
+    EXPECT_TRUE(SceneInstanceManager::Instance()->Component<engine::Canvas>("MainCanvas")->enabled());
+}
+
+// At 60 frames a second the fade ends on the 21st frame after the opacity is set to 1.
+TEST_F(AppFixture, TitleFadeTakesTwentyOneFramesAtSixtyFramesASecond) {
+    start(options("US", 1.0f / 60.0f));
+    auto* group = app->Engine().find("TitleCanvas")->getComponent<engine::CanvasGroup>();
+    while (titleEntry()->Step() < 9) frames(1);
+    ASSERT_FLOAT_EQ(group->alpha(), 1.0f);
+    int fadeFrames = 0;
+    while (!titleEntry()->IsDone()) {
+        frames(1);
+        ++fadeFrames;
+        ASSERT_LT(fadeFrames, 100);
+    }
+    EXPECT_EQ(fadeFrames, 21);
+    EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+}
+
+TEST_F(AppFixture, BackKeyDuringTheTitleFramesDoesNothing) {
+    start(options());
+    for (int i = 0; i < 5; ++i) {
+        app->Engine().input().backKey();
+        frames(1);
+    }
+    EXPECT_TRUE(SceneStateManager::IsInstanceNull());
+    runTitle();
+    EXPECT_EQ(state(), "Game");
+}
