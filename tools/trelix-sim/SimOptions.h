@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/tables/GameModeType.h"
+
+namespace trelix_sim {
+
+// The simulator's command line.
+struct SimOptions {
+    Trelix6::GameModeType Mode = Trelix6::GameModeType::Normal;
+    std::optional<int> Stage;  // 1-based stage number
+    std::optional<int> Level;  // 1-based rescue level
+    std::optional<std::filesystem::path> Map;
+    std::uint32_t Seed = 0;
+    std::vector<float> Aims{0.0f};  // degrees from straight up, positive to the right
+    int Turns = 500;
+    std::optional<int> Balls;
+    std::optional<std::string> Ball;
+    int LastChances = 0;
+    float Dt = 1.0f / 70.0f;
+    std::optional<std::filesystem::path> Content;
+    bool Help = false;
+
+    // Fills options from argv; false with the reason in error.
+    static bool Parse(int argc, char** argv, SimOptions& options, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace trelix_sim

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "SimOptions.h"
+
+namespace Trelix6 {
+class HeadlessPlaySession;
+}
+
+namespace trelix_sim {
+
+// Plays one game as the options say and writes its JSON lines.
+class SimRunner {
+public:
+    enum Status { Ok = 0, BadInput = 1, Stuck = 2 };
+
+    SimRunner(const SimOptions& options, std::ostream& out) : options_(options), out_(out) {}
+    // The exit status; error holds the one-line reason of a failure.
+    Status Run(std::string& error);
+
+private:
+    Status startGame(Trelix6::HeadlessPlaySession& session, std::string& error);
+    Status play(Trelix6::HeadlessPlaySession& session, std::string& error);
+    void writeTurn(Trelix6::HeadlessPlaySession& session, long long frames);
+    float aimOf(int turn) const;
+
+    const SimOptions& options_;
+    std::ostream& out_;
+    int turnsFired_ = 0;
+};
+
+}  // namespace trelix_sim
