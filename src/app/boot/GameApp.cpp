@@ -152,11 +152,27 @@ void GameApp::ConfigureData() {
     UserData::Configure(std::move(user));
 
     SoundManager::SetTemplateMaker([this](const std::string& name) -> SoundManager* {
-        // The headless build has no sound output; a window build hands its mixer here.
+        // Headless runs record their sound instead of playing it.
         engine::GameObject& go = engine_.createObject(name);
-        return &go.addComponent<SoundManager>(&audio_, std::vector<Net::Orvane::Halcyx::SoundEffectEntry>{});
+        engine::AudioDevice* device = window_.audio ? window_.audio : &audio_;
+        return &go.addComponent<SoundManager>(device, std::vector<Net::Orvane::Halcyx::SoundEffectEntry>{});
     });
     Net::Orvane::Localization::LocalizeLabel::SetSource(std::make_shared<TableLocalizationSource>());
+}
+
+void GameApp::UseWindow(Window window) {
+    window_ = std::move(window);
+    engine_.setBackend(window_.backend ? window_.backend : &headless_);
+}
+
+std::filesystem::path GameApp::AssetsRoot() const {
+    if (!options_.Assets.empty()) return options_.Assets;
+    // Beside the executable; in a build tree the executable sits one folder below it.
+    std::filesystem::path beside = executableDir_ / "assets";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(beside, ec) && std::filesystem::is_directory(executableDir_.parent_path() / "assets", ec))
+        beside = executableDir_.parent_path() / "assets";
+    return engine::ResourceStore::defaultRoot(beside);
 }
 
 bool GameApp::Start(std::string& error) {
@@ -167,9 +183,8 @@ bool GameApp::Start(std::string& error) {
     if (options_.Seed) Net::Orvane::Randomize::Selector::SeedAndReset(*options_.Seed);
     if (!SetUpFolders(error)) return false;
 
-    const std::filesystem::path assets =
-        options_.Assets.empty() ? engine::ResourceStore::defaultRoot(executableDir_ / "assets")
-                                : std::filesystem::path(options_.Assets);
+    if (!options_.Script.empty()) engine::Log::setConsoleLevel(engine::LogLevel::Info);
+    const std::filesystem::path assets = AssetsRoot();
     if (!std::filesystem::is_directory(assets)) {
         error = "no assets folder at " + assets.string();
         return false;
@@ -184,7 +199,7 @@ bool GameApp::Start(std::string& error) {
     ConfigureServices();
     ConfigureData();
 
-    if (!options_.Headless) Log::info("trelix: no window backend in this build; running headless");
+    if (!options_.Headless && !window_.backend) Log::info("trelix: no window; running headless");
     engine::Scene* title = loader_->loadSceneAdditive(SceneDirectory::SceneName(SceneDirectory::kTitleBuildIndex));
     if (!title) {
         error = "the title scene did not load: " + loader_->lastError();
@@ -196,9 +211,16 @@ bool GameApp::Start(std::string& error) {
 
 bool GameApp::StepFrame() {
     if (options_.Frames && frames_ >= *options_.Frames) return false;
-    engine_.step(options_.Dt);
+    // Scripted runs keep the fixed frame time, also in a window, so they replay alike.
+    float dt = options_.Dt;
+    if (window_.waitForNextFrame) {
+        const double real = window_.waitForNextFrame();
+        if (options_.Script.empty()) dt = static_cast<float>(real);
+    }
+    engine_.step(dt);
     ++frames_;
-    return !engine_.quitRequested();
+    const bool closed = window_.backend && window_.backend->quitRequested();
+    return !engine_.quitRequested() && !closed;
 }
 
 int GameApp::RunScript() {
@@ -215,7 +237,7 @@ int GameApp::RunScript() {
         std::fprintf(stderr, "trelix: %s\n", error.c_str());
         return 2;
     }
-    ScriptRunner runner(engine_, options_.Dt, [this] { return StepFrame(); }, true);
+    ScriptRunner runner(engine_, options_.Dt, [this] { return StepFrame(); }, window_.screenshot);
     switch (runner.Run(*commands)) {
         case ScriptRunner::Outcome::Failed: return 1;
         case ScriptRunner::Outcome::FrameLimit: Log::info("script stopped at the frame limit"); return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,10 +27,24 @@ public:
     static constexpr const char* kApplicationVersion = "1.0.0";
     static constexpr const char* kDeviceIdFile = "/device-id";
 
+    // A window the executable opened: its backend, its sound output, its real frame time
+    // and its screenshots.
+    struct Window {
+        engine::Backend* backend = nullptr;
+        engine::AudioDevice* audio = nullptr;
+        std::function<double()> waitForNextFrame;
+        std::function<bool(const std::filesystem::path&)> screenshot;
+    };
+
     explicit GameApp(GameOptions options, std::filesystem::path executableDir = {});
     ~GameApp();
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
+
+    // Before Start: draw into a window instead of running headless.
+    void UseWindow(Window window);
+    // The assets folder Start() will use.
+    std::filesystem::path AssetsRoot() const;
 
     // Sets everything up and loads the title scene; false (with `error`) when it cannot start.
     bool Start(std::string& error);
@@ -61,6 +76,7 @@ private:
     engine::ComponentRegistry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;
     AppServices services_;
+    Window window_;
     long long frames_ = 0;
 };
 

@@ -79,7 +79,11 @@ bool ScriptRunner::Execute(const ScriptCommand& c, bool& quit) {
         case K::Pause: input.push(engine::InputEvent::of(engine::InputEvent::Kind::AppPause)); return Frames(1);
         case K::Resume: input.push(engine::InputEvent::of(engine::InputEvent::Kind::AppResume)); return Frames(1);
         case K::Screenshot:
-            if (headless_) engine::Log::info("screenshot " + c.path + " skipped: no window");
+            if (!screenshot_) {
+                engine::Log::info("screenshot " + c.path + " skipped: no window");
+                return true;
+            }
+            if (!screenshot_(c.path)) engine::Log::error("screenshot " + c.path + " could not be written");
             return true;
         case K::Quit: quit = true; return true;
         case K::ExpectState: {

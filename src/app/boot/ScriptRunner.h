@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,9 +20,12 @@ class ScriptRunner {
 public:
     enum class Outcome { Finished, Quit, Failed, FrameLimit };
 
-    // `step` runs one frame; it answers false once the frame limit is reached.
-    ScriptRunner(engine::Engine& engine, float frameSeconds, std::function<bool()> step, bool headless)
-        : engine_(engine), dt_(frameSeconds), step_(std::move(step)), headless_(headless) {}
+    using Screenshot = std::function<bool(const std::filesystem::path&)>;
+
+    // `step` runs one frame; it answers false once the frame limit is reached. Without
+    // `screenshot` (headless) screenshots are logged and skipped.
+    ScriptRunner(engine::Engine& engine, float frameSeconds, std::function<bool()> step, Screenshot screenshot = {})
+        : engine_(engine), dt_(frameSeconds), step_(std::move(step)), screenshot_(std::move(screenshot)) {}
 
     Outcome Run(const std::vector<ScriptCommand>& commands);
     const std::string& Failure() const { return failure_; }
@@ -35,7 +39,7 @@ private:
     engine::Engine& engine_;
     float dt_;
     std::function<bool()> step_;
-    bool headless_;
+    Screenshot screenshot_;
     bool limitHit_ = false;
     std::string failure_;
 };

@@ -1,0 +1,92 @@
+#!/bin/sh
+# e2e_cases.sh TRELIX TRELIX_DATA ASSETS SCRIPTS WORK CASE
+set -u
+trelix=$1 data_tool=$2 assets=$3 scripts=$4 work=$5 case=$6
+rm -rf "$work"
+mkdir -p "$work"
+now=2024-03-05T10:00:00
+
+run() {  # run SCRIPT [extra options]: output in $work/out, status in $status
+    script=$1
+    shift
+    "$trelix" --headless --data-dir "$work/data" --assets "$assets" --now "$now" --seed 7 \
+        --script "$scripts/$script" "$@" >"$work/out" 2>&1
+    status=$?
+}
+fail() {
+    echo "FAIL: $*"
+    echo "--- output"
+    cat "$work/out"
+    exit 1
+}
+expect_status() {
+    [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
+}
+
+case $case in
+first_start_game)
+    run first_start.txt --country US
+    expect_status 0
+    grep -q '"event":"GameEnd_StageTotalFirst","params":\[\["Stage","0"\]\]' "$work/data/data/analytics.jsonl" ||
+        fail "no GameEnd_StageTotalFirst event"
+    grep -q "AccountManager.LevelSet: level 0" "$work/out" || fail "no level-0 report"
+    ;;
+kr_terms)
+    run kr_terms.txt --country KR
+    expect_status 0
+    if grep -q "GameEnd_StageTotalFirst" "$work/data/data/analytics.jsonl" 2>/dev/null; then
+        fail "a first-stage event before the terms were agreed"
+    fi
+    ;;
+second_start_main)
+    run first_start.txt
+    expect_status 0
+    run returning.txt
+    expect_status 0
+    ;;
+back_key)
+    run first_start.txt
+    expect_status 0
+    run back_key.txt
+    expect_status 0
+    ;;
+app_pause)
+    run app_pause.txt
+    expect_status 0
+    hud=$(grep -n "heads-up panel's pause check" "$work/out" | head -n 1 | cut -d: -f1)
+    ad=$(grep -n "app paused; interstitial check" "$work/out" | head -n 1 | cut -d: -f1)
+    [ -n "$hud" ] && [ -n "$ad" ] || fail "the pause checks did not run"
+    [ "$hud" -lt "$ad" ] || fail "the interstitial check ran before the heads-up panel's pause check"
+    grep -q "screenshot pause.png skipped" "$work/out" || fail "headless screenshot not skipped"
+    ;;
+failed_expect)
+    run failed_expect.txt
+    expect_status 1
+    grep -q "script line 2 failed: expect state Main" "$work/out" || fail "the failed line is not printed"
+    grep -q "found: state Game" "$work/out" || fail "what was found is not printed"
+    ;;
+bad_option)
+    "$trelix" --headless --frames many >"$work/out" 2>&1
+    status=$?
+    expect_status 2
+    grep -q "frames needs a count" "$work/out" || fail "no reason given"
+    ;;
+script_error)
+    run bad_command.txt
+    expect_status 2
+    grep -q "script line 2: unknown command" "$work/out" || fail "no reason given"
+    ;;
+saves_decode)
+    run first_start.txt
+    expect_status 0
+    "$data_tool" decode PackedUserData "$work/data/data/upd" >"$work/upd.json" || fail "/upd does not decode"
+    "$data_tool" decode PackedLocalOnlyData "$work/data/data/lod" >"$work/lod.json" || fail "/lod does not decode"
+    tr -d ' \n' <"$work/upd.json" | grep -q '"ID":"SendFirstUserStage0","ItemType":1,"Quantity":1,' ||
+        fail "the first-player log item is not set"
+    ;;
+*)
+    echo "unknown case $case"
+    exit 2
+    ;;
+esac
+echo "ok: $case"
