@@ -1,36 +1,25 @@
 #include "play/controller/PlayBoardScene.h"
 
 #include "engine/anim/LineRenderer.h"
-#include "engine/colliders/BoxCollider2D.h"
 #include "engine/colliders/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "play/aim/BallDragController.h"
 #include "play/ball/ObjectBall.h"
+#include "play/board/PlayArena.h"
 #include "play/brick/ObjectBrick.h"
 #include "play/core/Constant.h"
 
 namespace Trelix6 {
 
-namespace {
-
-void addBox(engine::GameObject& parent, const char* name, int layer, engine::Vector2 centre, engine::Vector2 size) {
-    engine::GameObject& box = parent.createChild(name);
-    box.setLayer(layer);
-    box.transform().setPosition({centre.x, centre.y, 0.0f});
-    box.addComponent<engine::BoxCollider2D>(size).syncTransform();
-}
-
-}  // namespace
-
 PlayBoardScene::PlayBoardScene(engine::Engine& engine) {
     engine::GameObject& root = engine.createObject("GameEnvironment");
     root_ = &root;
     // A broadphase grid over the play area keeps casts cheap on a full board.
-    engine::Physics2D::UseGrid(engine::Rect{-kBoardHalfWidth - kWallThickness, kReturnLineY - kWallThickness,
-                                            2.0f * (kBoardHalfWidth + kWallThickness), 12.8f},
+    const float half = Constant::GameBoardXMidOffset;
+    engine::Physics2D::UseGrid(engine::Rect{-half - 1.0f, kReturnLineY - 1.0f, 2.0f * half + 2.0f, 12.8f},
                                Constant::GameGridSize);
-    buildWalls();
+    PlayArena::Build(root.createChild("Bounds"), {0.0f, kReturnLineY}, PlaySceneRefs{}.BricksStartPoint);
     bricks_ = &root.createChild("Bricks");
     balls_ = &root.createChild("Balls");
 
@@ -56,17 +45,6 @@ PlayBoardScene::PlayBoardScene(engine::Engine& engine) {
     buildDragController();
 }
 
-void PlayBoardScene::buildWalls() {
-    engine::GameObject& walls = root_.get()->createChild("Bounds");
-    const float half = kBoardHalfWidth, t = kWallThickness;
-    const float midY = (kTopY + kReturnLineY) / 2.0f;
-    const float height = kTopY - kReturnLineY + 2.0f * t;
-    addBox(walls, "LeftBound", Constant::LayerSideUpBound, {-half - t / 2.0f, midY}, {t, height});
-    addBox(walls, "RightBound", Constant::LayerSideUpBound, {half + t / 2.0f, midY}, {t, height});
-    addBox(walls, "UpBound", Constant::LayerSideUpBound, {0.0f, kTopY + t / 2.0f}, {2.0f * half, t});
-    addBox(walls, "ReturnBound", Constant::LayerReturnBound, {0.0f, kReturnLineY - t / 2.0f}, {2.0f * half, t});
-}
-
 void PlayBoardScene::buildDragController() {
     engine::GameObject& area = root_.get()->createChild("BallDragController");
     auto& drag = area.addComponent<BallDragController>();
@@ -87,24 +65,13 @@ void PlayBoardScene::buildDragController() {
 }
 
 ObjectBrick* PlayBoardScene::CreateBrick(const BlockData& block, engine::GameObject& parent) {
-    engine::GameObject& obj = parent.createChild("Brick_" + block.ID.value_or(""));
-    obj.setLayer(Constant::LayerObjectBrick);
-    const float side = Constant::GameGridSize - Constant::GameGridMarginSize;
-    obj.addComponent<engine::BoxCollider2D>(engine::Vector2{side, side});
-    return &obj.addComponent<ObjectBrick>();
+    return prefabs_.CreateBrick(block, parent);
 }
 
-ObjectBall* PlayBoardScene::CreateBall(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.createChild("ObjectBall");
-    return &obj.addComponent<ObjectBall>();
-}
+ObjectBall* PlayBoardScene::CreateBall(engine::GameObject& parent) { return prefabs_.CreateBall(parent); }
 
 engine::GameObject* PlayBoardScene::CreateIronBlock(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.createChild("ItemIronBlock");
-    obj.setLayer(Constant::LayerItemIronBlock);
-    obj.addComponent<engine::BoxCollider2D>(
-        engine::Vector2{Constant::GameItemIronBlockSize, Constant::GameGridSize - Constant::GameGridMarginSize});
-    return &obj;
+    return prefabs_.CreateIronBlock(parent);
 }
 
 void PlayBoardScene::FillContext(GameManagerContext& context) {

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/pool/ObjectPool.h"
+#include "play/board/CodePlayPrefabs.h"
 #include "play/controller/GameManagerContext.h"
 #include "play/world/IPlayPrefabs.h"
 
@@ -12,15 +13,12 @@ namespace Trelix6 {
 class BallDragController;
 
 // The play area built in code, for running play without scene files (the simulator, tests,
-// benchmarks): the side and top walls, the return line, the launcher marker, the bricks'
-// and balls' parents, the ball pool, the play camera and the drag controller with its guide
-// lines; and the brick, ball and iron-wall templates.
+// benchmarks): the walls and the return line, the launcher marker, the bricks' and balls'
+// parents, the ball pool, the play camera and the drag controller with its guide lines; the
+// brick, ball and iron-wall templates are the code-built ones.
 class PlayBoardScene : public IPlayPrefabs {
 public:
-    static constexpr float kBoardHalfWidth = 3.52f;  // 11 cells of 0.64
-    static constexpr float kTopY = 3.84f;            // the top of row 12
-    static constexpr float kReturnLineY = -4.63f;    // the launcher stands just above it
-    static constexpr float kWallThickness = 1.0f;
+    static constexpr float kReturnLineY = -4.63f;  // the launcher stands just above it
 
     // Builds everything under one root object of the active scene.
     explicit PlayBoardScene(engine::Engine& engine);
@@ -38,8 +36,9 @@ public:
     engine::GameObject& Launcher() const { return *launcher_.get(); }
 
 private:
-    void buildWalls();
     void buildDragController();
+
+    CodePlayPrefabs prefabs_;
 
     engine::WeakRef<engine::GameObject> root_, bricks_, balls_, launcher_, camera_;
     engine::WeakRef<engine::ObjectPool> ballPool_;
