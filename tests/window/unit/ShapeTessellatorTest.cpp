@@ -24,7 +24,7 @@ SpriteStyle styleOf(SpriteStyle::Shape s, float radius = 0.0f) {
 
 float areaOf(const SpriteStyle& st, const std::array<Vector2, 4>& corners, ShapeFill fill = {}, float ppu = 1.0f) {
     ShapeMesh m;
-    ShapeTessellator::shape(st, QuadFrame::of(corners), ppu, Color::white(), fill, m);
+    ShapeTessellator().shape(st, QuadFrame::of(corners), ppu, Color::white(), fill, m);
     return m.area();
 }
 
@@ -55,7 +55,7 @@ TEST(ShapeTessellatorTest, RotatedQuadKeepsItsAreaAndCorners) {
     Vector2 u = Vector2::rotate({100, 0}, 30), v = Vector2::rotate({0, 50}, 30);
     std::array<Vector2, 4> c{o, o + v, o + u + v, o + u};
     ShapeMesh m;
-    ShapeTessellator::shape(styleOf(SpriteStyle::Shape::Rect), QuadFrame::of(c), 1.0f, Color::white(), {}, m);
+    ShapeTessellator().shape(styleOf(SpriteStyle::Shape::Rect), QuadFrame::of(c), 1.0f, Color::white(), {}, m);
     EXPECT_NEAR(m.area(), 5000.0f, 0.1f);
     bool hasFar = false;
     for (auto& vx : m.vertices) hasFar |= Vector2::distance(vx.position, o + u + v) < 1e-3f;
@@ -86,11 +86,11 @@ TEST(ShapeTessellatorTest, FilledImagesShowTheirShare) {
     }
     // Which side is kept: a left bar has no vertex right of its amount.
     ShapeMesh m;
-    ShapeTessellator::shape(rect, QuadFrame::of(b), 1.0f, Color::white(), {M::Horizontal, 1, true, 0.25f}, m);
+    ShapeTessellator().shape(rect, QuadFrame::of(b), 1.0f, Color::white(), {M::Horizontal, 1, true, 0.25f}, m);
     for (auto& v : m.vertices) EXPECT_GE(v.position.x, 150.0f - 1e-3f);
     // A clockwise quarter from the top covers the upper-right quarter.
     m.clear();
-    ShapeTessellator::shape(rect, QuadFrame::of(b), 1.0f, Color::white(), {M::Radial, 0, true, 0.25f}, m);
+    ShapeTessellator().shape(rect, QuadFrame::of(b), 1.0f, Color::white(), {M::Radial, 0, true, 0.25f}, m);
     for (auto& v : m.vertices) {
         EXPECT_GE(v.position.x, 100.0f - 1e-3f);
         EXPECT_GE(v.position.y, 50.0f - 1e-3f);
@@ -105,7 +105,7 @@ TEST(ShapeTessellatorTest, NineSliceBorderKeepsItsSizeAcrossScales) {
         SCOPED_TRACE(scale);
         ShapeMesh m;
         float w = 100 * scale, h = 60 * scale;
-        ShapeTessellator::shape(frame, QuadFrame::of(box(0, 0, w, h)), 1.0f, Color::white(), {}, m);
+        ShapeTessellator().shape(frame, QuadFrame::of(box(0, 0, w, h)), 1.0f, Color::white(), {}, m);
         // The inner panel is a shade darker and inset by the border on every side.
         float innerMinX = 1e9f, innerMaxY = -1e9f;
         for (auto& v : m.vertices)
@@ -120,7 +120,7 @@ TEST(ShapeTessellatorTest, NineSliceBorderKeepsItsSizeAcrossScales) {
     SpriteStyle world = frame;
     for (float& e : world.border) e = 0.1f;
     ShapeMesh m;
-    ShapeTessellator::shape(world, QuadFrame::of(box(0, 0, 100, 60)), 100.0f, Color::white(), {}, m);
+    ShapeTessellator().shape(world, QuadFrame::of(box(0, 0, 100, 60)), 100.0f, Color::white(), {}, m);
     float innerMinX = 1e9f;
     for (auto& v : m.vertices)
         if (v.color.r < 1.0f) innerMinX = std::min(innerMinX, v.position.x);
@@ -130,10 +130,10 @@ TEST(ShapeTessellatorTest, NineSliceBorderKeepsItsSizeAcrossScales) {
 TEST(ShapeTessellatorTest, TransparentOrEmptyShapesDrawNothing) {
     ShapeMesh m;
     auto rect = styleOf(SpriteStyle::Shape::Rect);
-    ShapeTessellator::shape(rect, QuadFrame::of(box(0, 0, 0, 50)), 1.0f, Color::white(), {}, m);
-    ShapeTessellator::shape(rect, QuadFrame::of(box(0, 0, 50, 50)), 1.0f, Color::clear(), {}, m);
+    ShapeTessellator().shape(rect, QuadFrame::of(box(0, 0, 0, 50)), 1.0f, Color::white(), {}, m);
+    ShapeTessellator().shape(rect, QuadFrame::of(box(0, 0, 50, 50)), 1.0f, Color::clear(), {}, m);
     rect.color = {1, 1, 1, 0};
-    ShapeTessellator::shape(rect, QuadFrame::of(box(0, 0, 50, 50)), 1.0f, Color::white(), {}, m);
+    ShapeTessellator().shape(rect, QuadFrame::of(box(0, 0, 50, 50)), 1.0f, Color::white(), {}, m);
     EXPECT_EQ(m.triangleCount(), 0u);
 }
 

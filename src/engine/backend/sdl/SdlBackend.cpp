@@ -29,6 +29,9 @@ bool SdlBackend::open(Engine& engine) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A software renderer presents straight to the window (shared memory on X11) instead
+    // of through a GL texture, which under Xvfb is itself emulated in software.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::error(std::string("window: no display: ") + SDL_GetError());
@@ -53,7 +56,7 @@ bool SdlBackend::open(Engine& engine) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    drawer_ = std::make_unique<SdlRenderer>(renderer_);
+    drawer_ = std::make_unique<SdlRenderer>(renderer_, styles_, materials_);
     syncSize(engine);
     return true;
 }
@@ -97,18 +100,7 @@ void SdlBackend::render(Engine& engine) {
     SDL_RenderPresent(renderer_);
 }
 
-SpriteStyles& SdlBackend::styles() {
-    static SpriteStyles unopened;  // before open() there is nothing to draw with
-    return drawer_ ? drawer_->styles() : unopened;
-}
-
-TextMaterials& SdlBackend::materials() {
-    static TextMaterials unopened;
-    return drawer_ ? drawer_->materials() : unopened;
-}
-
 bool SdlBackend::loadStyles(const std::filesystem::path& file) {
-    if (!drawer_) return false;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::error("window: no sprite styles at " + file.string());
@@ -119,8 +111,8 @@ bool SdlBackend::loadStyles(const std::filesystem::path& file) {
         Log::error("window: sprite styles " + file.string() + " are not valid JSON");
         return false;
     }
-    bool ok = drawer_->styles().load(doc);
-    return drawer_->materials().load(doc) && ok;
+    bool ok = styles_.load(doc);
+    return materials_.load(doc) && ok;
 }
 
 bool SdlBackend::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {

@@ -7,7 +7,9 @@
 
 #include "engine/Backend.h"
 #include "engine/backend/sdl/SdlEventTranslator.h"
+#include "engine/backend/sdl/TextMaterials.h"
 #include "engine/input/InputEvent.h"
+#include "engine/render/SpriteStyles.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -15,8 +17,6 @@ struct SDL_Renderer;
 namespace engine {
 
 class SdlRenderer;
-class SpriteStyles;
-class TextMaterials;
 
 // The desktop window: a resizable, high-DPI aware window showing the 720 x 1280 reference
 // layout scaled to fit with bars on the long sides. Each input phase it hands the
@@ -49,9 +49,9 @@ public:
     bool quitRequested() const override { return quit_; }
 
     // The sprite styles and text materials the drawing uses; loadStyles reads both from
-    // one JSON document (see SpriteStyles and TextMaterials).
-    SpriteStyles& styles();
-    TextMaterials& materials();
+    // one JSON document (see SpriteStyles and TextMaterials). Either may come before open().
+    SpriteStyles& styles() { return styles_; }
+    TextMaterials& materials() { return materials_; }
     bool loadStyles(const std::filesystem::path& file);
 
     // Writes the frame last rendered as a PNG (drawn again into the back buffer, so it
@@ -70,6 +70,8 @@ private:
     void syncSize(Engine& engine);
 
     Options options_;
+    SpriteStyles styles_;
+    TextMaterials materials_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> drawer_;

@@ -68,7 +68,8 @@ int verticalOf(Text::Align a) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer, fonts_) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const SpriteStyles& styles, const TextMaterials& materials)
+    : renderer_(renderer), styles_(styles), materials_(materials), text_(renderer, fonts_) {}
 
 SDL_FPoint SdlRenderer::toWindow(Vector2 reference) const {
     Vector2 p = screen_->referenceToScreen(reference);
@@ -80,6 +81,7 @@ void SdlRenderer::draw(Engine& engine) {
     triangles_ = calls_ = 0;
     const Camera* cam = Camera::main(engine);
     poses_.beginFrame(cam);
+    shapes_.setWindowScale(screen_->scale());
 
     items_.clear();
     DrawList::build(engine, items_);
@@ -108,6 +110,7 @@ void SdlRenderer::draw(Engine& engine) {
     SDL_RenderFillRect(renderer_, &viewportPx_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     clip_.reset();
+    blending_ = true;
     SDL_RenderSetClipRect(renderer_, &viewportPx_);
 
     for (const Entry& e : order_) {
@@ -181,6 +184,12 @@ void SdlRenderer::setClip(const std::optional<Rect>& referenceClip) {
     SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : &viewportPx_);
 }
 
+void SdlRenderer::useBlending(bool on) {
+    if (on == blending_) return;
+    flush();
+    blending_ = on;
+}
+
 void SdlRenderer::flush() {
     if (mesh_.indices.empty()) {
         mesh_.clear();
@@ -191,6 +200,7 @@ void SdlRenderer::flush() {
         const auto& v = mesh_.vertices[i];
         sdlVertices_[i] = {toWindow(v.position), sdlColor(v.color), {0.0f, 0.0f}};
     }
+    SDL_SetRenderDrawBlendMode(renderer_, blending_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, nullptr, sdlVertices_.data(), static_cast<int>(sdlVertices_.size()),
                        mesh_.indices.data(), static_cast<int>(mesh_.indices.size()));
     triangles_ += mesh_.triangleCount();
@@ -229,7 +239,8 @@ void SdlRenderer::drawShape(const DrawItem& item, const std::array<Vector2, 4>& 
         return;
     }
     static const SpriteStyle kPlain{};
-    ShapeTessellator::shape(style ? *style : kPlain, QuadFrame::of(corners), item.pixelsPerUnit, color,
+    useBlending(color.a * (style ? style->color.a : 1.0f) < 1.0f);
+    shapes_.shape(style ? *style : kPlain, QuadFrame::of(corners), item.pixelsPerUnit, color,
                             fillOf(item.source), mesh_);
 }
 
@@ -237,7 +248,8 @@ void SdlRenderer::drawPlaceholder(const DrawItem& item, const std::array<Vector2
     // An unknown picture still shows where it is and which style it wants.
     QuadFrame q = QuadFrame::of(corners);
     SpriteStyle plain;
-    ShapeTessellator::shape(plain, q, 1.0f, {color.r, color.g, color.b, color.a * 0.35f}, {}, mesh_);
+    useBlending(true);
+    shapes_.shape(plain, q, 1.0f, {color.r, color.g, color.b, color.a * 0.35f}, {}, mesh_);
     ShapeTessellator::frameBorder(q, 2.0f, {1.0f, 0.0f, 1.0f, std::max(color.a, 0.6f)}, mesh_);
     float s = screen_->scale();
     int px = static_cast<int>(std::min(14.0f, q.height() * 0.5f) * s);
@@ -356,6 +368,7 @@ void SdlRenderer::drawLine(const Extra& e, const LineRenderer& l) {
     const DrawPoses::Chain chain = poses_.of(l.gameObject());
     float alpha = e.alpha * chain.alpha;
     float ppu = e.overlay ? 1.0f : 1.0f / e.camera->unitsPerReferencePixel();
+    useBlending(alpha < 1.0f || l.startColor().a < 1.0f || l.endColor().a < 1.0f);
     std::vector<Vector2> pts;
     pts.reserve(l.positions().size());
     for (int i = 0; i < l.positionCount(); ++i) {
@@ -376,6 +389,9 @@ void SdlRenderer::drawParticles(const Extra& e, const ParticleSystem& ps) {
     const DrawPoses::Chain chain = poses_.of(ps.gameObject());
     float alpha = e.alpha * chain.alpha;
     float ppu = e.overlay ? 1.0f : 1.0f / e.camera->unitsPerReferencePixel();
+    bool faded = alpha < 1.0f;
+    for (const Particle& p : ps.particles()) faded |= p.color.a < 1.0f;
+    useBlending(faded);
     for (const Particle& p : ps.particles()) {
         Vector3 w = ps.worldPosition(p);
         Vector2 at = DrawPoses::apply(chain, e.overlay ? Vector2{w.x, w.y} : e.camera->worldToReference(w));

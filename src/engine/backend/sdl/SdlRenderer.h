@@ -9,6 +9,7 @@
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/backend/sdl/SdlTextRenderer.h"
 #include "engine/backend/sdl/ShapeMesh.h"
+#include "engine/backend/sdl/ShapeTessellator.h"
 #include "engine/backend/sdl/TextMaterials.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/SpriteStyles.h"
@@ -29,10 +30,9 @@ class WorldText;
 // masks between them allow.
 class SdlRenderer {
 public:
-    explicit SdlRenderer(SDL_Renderer* renderer);
+    // Draws with the given styles and materials, which must outlive the renderer.
+    SdlRenderer(SDL_Renderer* renderer, const SpriteStyles& styles, const TextMaterials& materials);
 
-    SpriteStyles& styles() { return styles_; }
-    TextMaterials& materials() { return materials_; }
     FontLibrary& fonts() { return fonts_; }
     SdlTextRenderer& text() { return text_; }
 
@@ -76,15 +76,19 @@ private:
     void blitText(const TextImage& img, SDL_FPoint centre, double angle, Color color,
                   const TextMaterial& m, float materialScale);
     void setClip(const std::optional<Rect>& referenceClip);
+    // Opaque shapes draw without blending (much cheaper for the software renderer, which
+    // blends each triangle through a scratch surface); switching flushes the batch.
+    void useBlending(bool on);
     void flush();
     SDL_FPoint toWindow(Vector2 reference) const;
 
     SDL_Renderer* renderer_;
-    SpriteStyles styles_;
-    TextMaterials materials_;
+    const SpriteStyles& styles_;
+    const TextMaterials& materials_;
     FontLibrary fonts_;
     SdlTextRenderer text_;
     DrawPoses poses_;
+    ShapeTessellator shapes_;
     const Screen* screen_ = nullptr;
 
     std::vector<DrawItem> items_;
@@ -93,6 +97,7 @@ private:
     ShapeMesh mesh_;
     std::vector<SDL_Vertex> sdlVertices_;
     std::optional<SDL_Rect> clip_;
+    bool blending_ = true;
     SDL_Rect viewportPx_{};
     int extraSequence_ = 0;
 

@@ -10,7 +10,9 @@ constexpr float kPi = 3.14159265f;
 
 Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-int arcSegments(float radius) { return std::clamp(static_cast<int>(radius / 3.0f), 3, 12); }
+// Segments for a quarter circle of `radius` window pixels: chords stay within a fraction
+// of a pixel of the arc.
+int arcSegments(float radius) { return std::clamp(static_cast<int>(radius / 3.0f), 2, 12); }
 
 // Fans a convex local polygon into `out`.
 void fan(const std::vector<Vector2>& poly, const QuadFrame& q, Color c, ShapeMesh& out) {
@@ -52,7 +54,7 @@ void pie(const std::vector<Vector2>& poly, float w, float h, bool clockwise, flo
     }
 }
 
-void filled(std::vector<Vector2> poly, float w, float h, const ShapeFill& fill,
+void filled(std::vector<Vector2>& poly, float w, float h, const ShapeFill& fill,
             const QuadFrame& q, Color c, ShapeMesh& out) {
     float amount = std::clamp(fill.amount, 0.0f, 1.0f);
     switch (fill.method) {
@@ -86,12 +88,12 @@ Vector2 QuadFrame::at(Vector2 local) const {
     return origin + uAxis * u + vAxis * v;
 }
 
-void ShapeTessellator::outline(SpriteStyle::Shape shape, float w, float h, float radius,
+void ShapeTessellator::outline(SpriteStyle::Shape shape, float w, float h, float radius, float windowScale,
                                std::vector<Vector2>& out) {
     out.clear();
     if (shape == SpriteStyle::Shape::Circle) {
-        float perimeter = kPi * (w + h);
-        int n = std::clamp(static_cast<int>(perimeter / 6.0f), 16, 72);
+        float perimeter = kPi * (w + h) * windowScale;
+        int n = std::clamp(static_cast<int>(perimeter / 6.0f), 8, 72);
         for (int i = 0; i < n; ++i) {
             float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
             out.push_back({w * 0.5f * (1.0f + std::cos(a)), h * 0.5f * (1.0f + std::sin(a))});
@@ -103,7 +105,7 @@ void ShapeTessellator::outline(SpriteStyle::Shape shape, float w, float h, float
         out = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
         return;
     }
-    int n = arcSegments(r);
+    int n = arcSegments(r * windowScale);
     const Vector2 centres[4] = {{w - r, r}, {w - r, h - r}, {r, h - r}, {r, r}};
     const float starts[4] = {-0.5f * kPi, 0.0f, 0.5f * kPi, kPi};
     for (int c = 0; c < 4; ++c)
@@ -132,9 +134,9 @@ void ShapeTessellator::shape(const SpriteStyle& style, const QuadFrame& quad, fl
     if (w <= 0.0f || h <= 0.0f) return;
     Color c = multiply(color, style.color);
     if (c.a <= 0.0f) return;
-    std::vector<Vector2> poly;
+    std::vector<Vector2>& poly = poly_;
     bool nine = style.shape == SpriteStyle::Shape::NineSlice;
-    outline(nine ? SpriteStyle::Shape::RoundedRect : style.shape, w, h, style.radius * pixelsPerUnit, poly);
+    outline(nine ? SpriteStyle::Shape::RoundedRect : style.shape, w, h, style.radius * pixelsPerUnit, scale_, poly);
     filled(poly, w, h, fill, quad, c, out);
     if (!nine) return;
 
@@ -144,7 +146,7 @@ void ShapeTessellator::shape(const SpriteStyle& style, const QuadFrame& quad, fl
     float iw = w - l - r, ih = h - b - t;
     if (iw <= 0.0f || ih <= 0.0f) return;
     float innerRadius = std::max(0.0f, style.radius * pixelsPerUnit - std::max({l, b, r, t}));
-    outline(SpriteStyle::Shape::RoundedRect, iw, ih, innerRadius, poly);
+    outline(SpriteStyle::Shape::RoundedRect, iw, ih, innerRadius, scale_, poly);
     for (Vector2& p : poly) p += Vector2{l, b};
     Color inner{c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a};
     filled(poly, w, h, fill, quad, inner, out);

@@ -38,12 +38,17 @@ struct ShapeFill {
 
 // Turns sprite styles, lines and dots into triangles. Shapes are convex outlines filled
 // as fans; a 9-slice frame is its outline in full colour with the inner panel, inset by
-// the border, a shade darker.
+// the border, a shade darker. Curves get as many segments as their size on screen needs
+// (`windowScale` is window pixels per reference pixel). Keeps its scratch outline between
+// calls, so a frame of shapes allocates nothing once warm.
 class ShapeTessellator {
 public:
+    explicit ShapeTessellator(float windowScale = 1.0f) : scale_(windowScale) {}
+    void setWindowScale(float s) { scale_ = s > 0.0f ? s : 1.0f; }
+
     // `pixelsPerUnit` turns the style's radius and border into reference pixels.
-    static void shape(const SpriteStyle& style, const QuadFrame& quad, float pixelsPerUnit,
-                      Color color, const ShapeFill& fill, ShapeMesh& out);
+    void shape(const SpriteStyle& style, const QuadFrame& quad, float pixelsPerUnit,
+               Color color, const ShapeFill& fill, ShapeMesh& out);
 
     // A filled circle (particles, dots).
     static void disc(Vector2 centre, float radius, Color color, int segments, ShapeMesh& out);
@@ -56,12 +61,18 @@ public:
     static void line(std::span<const Vector2> points, const std::function<float(float)>& widthAt,
                      const std::function<Color(float)>& colorAt, bool loop, ShapeMesh& out);
 
-    // The convex outline of a shape in the quad's local pixels, counter-clockwise.
-    static void outline(SpriteStyle::Shape shape, float w, float h, float radius,
+    // The convex outline of a shape in the quad's local pixels, counter-clockwise;
+    // `windowScale` sets how finely curves are cut.
+    static void outline(SpriteStyle::Shape shape, float w, float h, float radius, float windowScale,
                         std::vector<Vector2>& out);
 
     // Clips a convex polygon to the half plane where dot(p, normal) <= limit.
     static void clipHalfPlane(std::vector<Vector2>& poly, Vector2 normal, float limit);
+
+private:
+    float scale_;
+    std::vector<Vector2> poly_;
+    std::vector<Vector2> clipped_;
 };
 
 }  // namespace engine

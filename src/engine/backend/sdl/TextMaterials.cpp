@@ -53,7 +53,7 @@ TextMaterial TextMaterials::shadowPreset(int number) {
     m.shadowOffset = {0.0f, -3.0f};
     m.shadowColor = {0.0f, 0.0f, 0.0f, 0.45f};
     if (number >= 2) {
-        m.outlineWidth = static_cast<float>(number - 1);
+        m.outlineWidth = 0.75f * static_cast<float>(number - 1);
         m.outlineColor = {0.0f, 0.0f, 0.0f, 0.85f};
         m.shadowOffset = {0.0f, -2.0f - static_cast<float>(number - 1)};
     }

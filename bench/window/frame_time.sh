@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Frame time of the desktop window under Xvfb with software rendering while 500 balls
+# move over the 143 bricks and their labels. Prints the median and 95th percentile.
+#   bench/window/frame_time.sh [build-dir] [frames]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+build="${1:-$root/build/default}"
+frames="${2:-700}"
+cmake --build "$build" --target window_frame_time -j 8 >/dev/null
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "xvfb-run is not installed" >&2
+  exit 77
+fi
+export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+  "$build/bench/window/window_frame_time" "$frames" "$root/content/sprites/styles.json"
