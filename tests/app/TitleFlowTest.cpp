@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "framework/halcyx/UIPopupPanel.h"
 
 using namespace Trelix6;
 
@@ -123,4 +124,32 @@ TEST_F(AppFixture, BackKeyDuringTheTitleFramesDoesNothing) {
     EXPECT_TRUE(SceneStateManager::IsInstanceNull());
     runTitle();
     EXPECT_EQ(state(), "Game");
+}
+
+// The daily reward opens at the first Main entry of a run only; the rescue ladder rotates.
+TEST_F(AppFixture, FirstMainEntryOpensTheDailyRewardAndRotatesTheRescueLadder) {
+    start(options());
+    runTitle();
+    start(options());
+    while (!SceneInstanceManager::Instance()) frames(1);
+    engine::GameObject& daily = app->Engine().find("OverlayCanvas/PopupRoot")->createChild("DailyReward");
+    daily.setActive(false);
+    daily.addComponent<Net::Orvane::Halcyx::UIPopupPanel>();
+    SceneInstanceManager::Instance()->SetFieldPath("TheUIDailyRewardPanel", "OverlayCanvas/PopupRoot/DailyReward");
+    runTitle();
+    ASSERT_EQ(state(), "Main");
+    EXPECT_TRUE(daily.activeSelf());
+    const auto& personal = UserData::Instance().ThePackedUserData()->ThePackedUserPersonalData;
+    EXPECT_EQ(personal->LastTStampRescueLevel, UserData::TodayDayStamp());
+    for (int index : *personal->RescueLevelIndices) EXPECT_GE(index, 0);
+
+    daily.getComponent<Net::Orvane::Halcyx::UIPopupPanel>()->Close();
+    SceneChangeStateMessage game;
+    game.TheSceneState = SceneState::Game;
+    game.NeedCheckAds = false;
+    SceneStateManager::Instance().SendMessage(game);
+    SceneChangeStateMessage main;
+    main.TheSceneState = SceneState::Main;
+    SceneStateManager::Instance().SendMessage(main);
+    EXPECT_FALSE(daily.activeSelf()) << "only the first Main entry of a run offers it";
 }

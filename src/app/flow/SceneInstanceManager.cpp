@@ -25,6 +25,12 @@ SceneInstanceManager* SceneInstanceManager::Instance() { return Registered().get
 
 void SceneInstanceManager::ResetStatics() { Registered().reset(); }
 
+void SceneInstanceManager::SetFieldPath(std::string field, std::string path) {
+    resolved_.erase(field);
+    reported_.erase(field);
+    paths_[std::move(field)] = std::move(path);
+}
+
 void SceneInstanceManager::FromJson(SceneInstanceManager& registry, const nlohmann::json& props) {
     std::map<std::string, std::string, std::less<>> paths;
     if (auto it = props.find("fields"); it != props.end()) {

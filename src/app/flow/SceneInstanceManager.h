@@ -30,6 +30,7 @@ public:
 
     // Field name -> object path, as the scene file gives them.
     void SetFieldPaths(std::map<std::string, std::string, std::less<>> paths) { paths_ = std::move(paths); }
+    void SetFieldPath(std::string field, std::string path);
     static void FromJson(SceneInstanceManager& registry, const nlohmann::json& props);
 
     // The object of a field; null when the scene does not name it or it is gone.
