@@ -65,7 +65,7 @@ TTF_Font* SdlTextRenderer::font(const FontFace& face, int px, int outline, const
     FontKey key{face, px, outline, script};
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), px, face.index);
+    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), px > 0 ? px : 16, face.index);
     if (!f) {
         Log::error("text: cannot open font " + face.file.string() + ": " + TTF_GetError());
     } else {
@@ -80,7 +80,7 @@ TTF_Font* SdlTextRenderer::font(const FontFace& face, int px, int outline, const
     return f;
 }
 
-const FontFace* SdlTextRenderer::pickFace(std::string_view fontId, std::string_view text) {
+const FontFace* SdlTextRenderer::faceFor(std::string_view fontId, std::string_view text) {
     const auto& chain = fonts_lib_.chain(fontId);
     if (chain.empty()) {
         if (!warnedNoFont_) Log::warning("text: no Noto font is installed; labels are not drawn");
@@ -125,12 +125,16 @@ std::string SdlTextRenderer::scriptOf(std::string_view text) {
 
 bool SdlTextRenderer::layout(const TextRequest& r, Lines& out) {
     if (r.text.empty() || r.pixelSize <= 0) return false;
-    const FontFace* face = pickFace(r.fontId, r.text);
+    const FontFace* face = faceFor(r.fontId, r.text);
     if (!face) return false;
     std::string script = scriptOf(r.text);
     out.font = font(*face, r.pixelSize, 0, script);
-    if (!out.font) return false;
-    TTF_Font* f = out.font;
+    if (!out.font || !wrapWith(out.font, r, out)) return false;
+    if (r.outline > 0) out.outlineFont = font(*face, r.pixelSize, r.outline, script);
+    return true;
+}
+
+bool SdlTextRenderer::wrapWith(TTF_Font* f, const TextRequest& r, Lines& out) {
     auto measure = [f](std::string_view s) {
         int w = 0, h = 0;
         if (s.empty()) return 0;
@@ -143,7 +147,6 @@ bool SdlTextRenderer::layout(const TextRequest& r, Lines& out) {
     out.lineSkip = TTF_FontLineSkip(f);
     out.width = out.widths.empty() ? 0 : *std::max_element(out.widths.begin(), out.widths.end());
     out.height = out.lineSkip * static_cast<int>(out.lines.size() - 1) + TTF_FontHeight(f);
-    if (r.outline > 0) out.outlineFont = font(*face, r.pixelSize, r.outline, script);
     return out.width > 0;
 }
 
@@ -209,13 +212,15 @@ int SdlTextRenderer::fitSize(const TextRequest& r, int minPx, int maxPx, int box
                       std::to_string(boxW) + ',' + std::to_string(boxH);
     if (auto it = fits_.find(key); it != fits_.end()) return it->second;
     int lo = minPx, hi = maxPx, best = minPx;
-    while (lo <= hi) {
+    const FontFace* face = r.text.empty() ? nullptr : faceFor(r.fontId, r.text);
+    // One font per face is resized for the search rather than one opened per size tried.
+    TTF_Font* f = face ? font(*face, kMeasuringSize, 0, scriptOf(r.text)) : nullptr;
+    while (f && lo <= hi) {
         int mid = (lo + hi) / 2;
         TextRequest t = r;
-        t.pixelSize = mid;
         t.wrapWidth = boxW;
-        int w = 0, h = 0;
-        bool ok = measure(t, w, h) && w <= boxW && h <= boxH;
+        Lines l;
+        bool ok = TTF_SetFontSize(f, mid) == 0 && wrapWith(f, t, l) && l.width <= boxW && l.height <= boxH;
         if (ok) {
             best = mid;
             lo = mid + 1;

@@ -48,6 +48,8 @@ struct TextImage {
 class SdlTextRenderer {
 public:
     static constexpr long long kUnusedFrames = 120;
+    // The size key of the per-face font that auto-sizing resizes while it searches.
+    static constexpr int kMeasuringSize = -1;
 
     SdlTextRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
     ~SdlTextRenderer();
@@ -61,6 +63,10 @@ public:
     // The largest pixel size in [minPx, maxPx] at which the text, wrapped to boxW, fits in
     // boxW x boxH (minPx when none does).
     int fitSize(const TextRequest& r, int minPx, int maxPx, int boxW, int boxH);
+
+    // The face of the font's chain that draws the most of the text's characters; null
+    // when no font is installed.
+    const FontFace* faceFor(std::string_view fontId, std::string_view text);
 
     // Frame bookkeeping: drops blocks unused for kUnusedFrames frames.
     void endFrame();
@@ -86,10 +92,9 @@ private:
     };
 
     TTF_Font* font(const FontFace& face, int px, int outline, const std::string& script);
-    // The face of the chain that draws the most of the text's characters.
-    const FontFace* pickFace(std::string_view fontId, std::string_view text);
     static std::string scriptOf(std::string_view text);
     bool layout(const TextRequest& r, Lines& out);
+    bool wrapWith(TTF_Font* f, const TextRequest& r, Lines& out);
     SDL_Texture* renderBlock(const Lines& l, TTF_Font* f, int pad, int linePad, TextRequest::Align align);
     static std::string keyOf(const TextRequest& r);
 
