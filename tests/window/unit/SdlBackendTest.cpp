@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/Engine.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/base/Log.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(SdlBackendTest, WithoutADisplayOpenFailsAndFramesStillRun) {
+    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+    Engine engine;
+    engine.makeCurrent();
+    LogCapture log;
+    {
+        SdlBackend backend;
+        EXPECT_FALSE(backend.open(engine));
+        EXPECT_FALSE(backend.isOpen());
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(log.errors()[0].find("window: no display"), std::string::npos);
+        engine.setBackend(&backend);
+        engine.step(1.0f / 70.0f);  // input and drawing are skipped, nothing breaks
+        EXPECT_FALSE(backend.quitRequested());
+        EXPECT_FALSE(backend.saveScreenshot("/tmp/never.png"));
+        engine.setBackend(nullptr);
+    }
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(SdlBackendTest, StylesAndMaterialsLoadBeforeTheWindowOpens) {
+    SdlBackend backend;
+    LogCapture log;
+    std::string file = ::testing::TempDir() + "trelix-styles.json";
+    {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(R"({"styles": {"ball": {"shape": "circle"}},
+                       "textMaterials": {"Glow": {"shadow": [1, -1]}}})", f);
+        std::fclose(f);
+    }
+    EXPECT_TRUE(backend.loadStyles(file));
+    EXPECT_NE(backend.styles().find("ball"), nullptr);
+    EXPECT_TRUE(backend.materials().find("Glow").hasShadow());
+    EXPECT_FALSE(backend.loadStyles("/nonexistent/styles.json"));
+    EXPECT_EQ(log.errors().size(), 1u);
+    std::remove(file.c_str());
+}
+
+}  // namespace
