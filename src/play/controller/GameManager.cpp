@@ -620,7 +620,9 @@ void GameManager::onNormalOrInfinityGameOver(bool isSuccess) {
         });
     }
 
-    const bool isFirstTouch = advanceStageLastTouch(index);
+    // Only Normal stages count first ends: Infinity's index 0 would otherwise use up the first
+    // end of stage 0 while the counter still stands at its initial -1.
+    const bool isFirstTouch = normal && advanceStageLastTouch(index);
     if (ctx_.Services) {
         ctx_.Services->LogEventLevelEnd(mode, isSuccess, isFirstTouch, index);
         ctx_.Services->LogEventLevelItem(index);
