@@ -5,8 +5,7 @@
 set -eu
 build=${1:-build/default}
 runs=${2:-10}
-trelix=$build/src/trelix
-[ -x "$trelix" ] || trelix=$build/trelix
+trelix=$build/trelix
 assets=$build/assets
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -124,7 +124,7 @@ void registerGraphics(ComponentRegistry& r) {
     add<Image>(r, "Image", [](Image& im, const JsonProps& p) {
         graphic(im, p);
         im.setStyleId(p.text("style", im.styleId()));
-        im.setType(static_cast<Image::Type>(p.choice("type", {"simple", "sliced", "filled"}, static_cast<int>(im.type()))));
+        im.setType(static_cast<Image::Type>(p.choice("imageType", {"simple", "sliced", "filled"}, static_cast<int>(im.type()))));
         im.setFillMethod(static_cast<Image::FillMethod>(
             p.choice("fillMethod", {"horizontal", "vertical", "radial360"}, static_cast<int>(im.fillMethod()))));
         im.setFillOrigin(p.integer("fillOrigin", im.fillOrigin()));

@@ -55,7 +55,7 @@ TEST_F(UiComponentsTest, ASceneTreeOfWidgetsWorks) {
       "children": [
         {"name": "Close", "rect": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
                                    "sizeDelta": [100, 80], "anchoredPosition": [-20, -20]},
-         "components": [{"type": "Image", "style": "button", "color": "#00FF00"},
+         "components": [{"type": "Image", "style": "button", "color": "#00FF00", "imageType": "sliced"},
                         {"type": "Button"}]},
         {"name": "Tabs", "components": [{"type": "ToggleGroup"}],
          "children": [{"name": "Gold", "components": [{"type": "Image"},
@@ -70,6 +70,8 @@ TEST_F(UiComponentsTest, ASceneTreeOfWidgetsWorks) {
     auto* close = root->find("Close")->getComponent<RectTransform>();
     EXPECT_EQ(close->referenceRect(), (Rect{600, 1180, 100, 80}));
     EXPECT_EQ(root->find("Close")->getComponent<Image>()->color(), (Color{0, 1, 0, 1}));
+    // The image kind has its own key: "type" names the component.
+    EXPECT_EQ(root->find("Close")->getComponent<Image>()->type(), Image::Type::Sliced);
     Toggle* gold = root->find("Tabs/Gold")->getComponent<Toggle>();
     EXPECT_TRUE(gold->isOn());
     EXPECT_NE(gold->group(), nullptr);
