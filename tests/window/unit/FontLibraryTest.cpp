@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/backend/sdl/FontLibrary.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -58,6 +59,24 @@ TEST_F(FontLibraryTest, GameFontIdsResolveToInstalledNotoFaces) {
     const auto& latin = lib.chain("Fonts & Materials/NotoSans-Medium");
     EXPECT_EQ(latin.size(), 3u);  // Regular, Arabic, CJK KR
     EXPECT_EQ(latin[1].file, dir / "truetype/NotoSansArabic-Regular.ttf");
+}
+
+TEST_F(FontLibraryTest, FontResourcesInTheAssetsComeFirst) {
+    touch(dir / "truetype/NotoSans-Regular.ttf");
+    fs::create_directories(dir / "assets/Fonts & Materials");
+    touch(dir / "assets/Fonts & Materials/Mine.ttc");
+    std::ofstream(dir / "assets/Fonts & Materials/Mine.json") << R"({"type": "font", "file": "Mine.ttc", "face": 2})";
+    std::ofstream(dir / "assets/Fonts & Materials/Gone.json") << R"({"type": "font", "file": "Gone.ttf"})";
+    FontLibrary lib = library();
+    lib.setAssetsRoot(dir / "assets");
+    const auto& mine = lib.chain("Fonts & Materials/Mine");
+    ASSERT_EQ(mine.size(), 2u);
+    EXPECT_EQ(mine[0].file, dir / "assets/Fonts & Materials/Mine.ttc");
+    EXPECT_EQ(mine[0].index, 2);
+    EXPECT_EQ(mine[1].file, dir / "truetype/NotoSans-Regular.ttf");
+    LogCapture log;
+    EXPECT_EQ(lib.chain("Fonts & Materials/Gone").front().file, dir / "truetype/NotoSans-Regular.ttf");
+    EXPECT_EQ(log.errors().size(), 1u);
 }
 
 TEST_F(FontLibraryTest, NothingInstalledGivesAnEmptyChain) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/backend/sdl/TextMaterials.h"
 #include "engine/base/Log.h"
 
@@ -48,6 +51,33 @@ TEST(TextMaterialsTest, TableOverridesAndBadEntriesAreLeftOut) {
 
     EXPECT_TRUE(m.load(nlohmann::json::parse(R"({"styles": {}})")));  // no table: fine
     EXPECT_FALSE(m.load(nlohmann::json::parse(R"({"textMaterials": []})")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextMaterialsResourceTest, MaterialResourcesUnderTheAssetsFolderAreRead) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("trelix-materials-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Fonts & Materials");
+    std::ofstream(root / "Fonts & Materials/GodoB Shadow3.json")
+        << R"({"type": "material", "font": "GodoB", "outline": 2, "shadow": {"offset": [3, -3], "color": [0, 0, 0, 0.7]}})";
+    std::ofstream(root / "Fonts & Materials/GodoB Shadow4.json") << R"({"type": "font", "file": "x.ttf"})";
+    TextMaterials m;
+    m.setResourceRoot(root);
+    LogCapture log;
+    TextMaterial r = m.find("Fonts & Materials/GodoB Shadow3");
+    EXPECT_FLOAT_EQ(r.outlineWidth, 2.0f);
+    EXPECT_EQ(r.shadowOffset, (Vector2{3, -3}));
+    EXPECT_FLOAT_EQ(r.shadowColor.a, 0.7f);
+    // Not a material: logged once, drawn with the built-in look of its name.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(m.find("Fonts & Materials/GodoB Shadow4").outlineWidth, TextMaterials::shadowPreset(4).outlineWidth);
+    EXPECT_EQ(log.errors().size(), 1u);
+    EXPECT_TRUE(m.find("Fonts & Materials/GodoB Shadow").hasShadow());  // no file: built in
+    EXPECT_FALSE(m.find("../outside").hasShadow());
+    fs::remove_all(root);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "engine/backend/sdl/FontLibrary.h"
 
 #include <algorithm>
+#include <fstream>
 #include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {
@@ -52,15 +57,39 @@ bool FontLibrary::locate(const Wanted& w, FontFace& out) const {
         std::error_code ec;
         auto p = d / w.file;
         if (std::filesystem::is_regular_file(p, ec)) {
-            out = {p, w.index};
+            std::filesystem::path real = std::filesystem::canonical(p, ec);
+            out = {ec ? p : real, w.index};
             return true;
         }
     }
     return false;
 }
 
-std::vector<FontFace> FontLibrary::resolve(std::string_view base) const {
+bool FontLibrary::fromResource(std::string_view fontId, FontFace& out) const {
+    if (assets_.empty() || fontId.empty()) return false;
+    std::filesystem::path rel(std::string(fontId) + ".json");
+    if (rel.is_absolute() || std::find(rel.begin(), rel.end(), "..") != rel.end()) return false;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(assets_ / rel, ec)) return false;
+    std::ifstream in(assets_ / rel, std::ios::binary);
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    bool ok = doc.is_object() && doc.value("type", "") == "font" && doc.contains("file") && doc["file"].is_string();
+    std::filesystem::path file = ok ? (assets_ / rel).parent_path() / doc["file"].get<std::string>() : std::filesystem::path();
+    int face = ok && doc.contains("face") && doc["face"].is_number_integer() ? doc["face"].get<int>() : 0;
+    if (!ok || !std::filesystem::is_regular_file(file, ec)) {
+        Log::error("font resource \"" + std::string(fontId) + "\" names no installed font file");
+        return false;
+    }
+    // A resource usually links to a system font; the same file is the same face.
+    std::filesystem::path real = std::filesystem::canonical(file, ec);
+    out = {ec ? file : real, face};
+    return true;
+}
+
+std::vector<FontFace> FontLibrary::resolve(std::string_view fontId) const {
+    std::string_view base = baseName(fontId);
     std::vector<FontFace> out;
+    if (FontFace own; fromResource(fontId, own)) out.push_back(own);
     auto addFace = [&](const char* file, int index) {
         FontFace f;
         if (locate({file, index}, f) && std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
@@ -77,9 +106,8 @@ std::vector<FontFace> FontLibrary::resolve(std::string_view base) const {
 }
 
 const std::vector<FontFace>& FontLibrary::chain(std::string_view fontId) {
-    std::string_view base = baseName(fontId);
-    auto it = cache_.find(base);
-    if (it == cache_.end()) it = cache_.emplace(std::string(base), resolve(base)).first;
+    auto it = cache_.find(fontId);
+    if (it == cache_.end()) it = cache_.emplace(std::string(fontId), resolve(fontId)).first;
     return it->second;
 }
 

@@ -57,6 +57,7 @@ bool SdlBackend::open(Engine& engine) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     drawer_ = std::make_unique<SdlRenderer>(renderer_, styles_, materials_);
+    if (!assets_.empty()) drawer_->fonts().setAssetsRoot(assets_);
     syncSize(engine);
     return true;
 }
@@ -113,6 +114,12 @@ bool SdlBackend::loadStyles(const std::filesystem::path& file) {
     }
     bool ok = styles_.load(doc);
     return materials_.load(doc) && ok;
+}
+
+void SdlBackend::setAssetsRoot(const std::filesystem::path& root) {
+    assets_ = root;
+    materials_.setResourceRoot(root);
+    if (drawer_) drawer_->fonts().setAssetsRoot(root);
 }
 
 bool SdlBackend::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {

@@ -53,6 +53,9 @@ public:
     SpriteStyles& styles() { return styles_; }
     TextMaterials& materials() { return materials_; }
     bool loadStyles(const std::filesystem::path& file);
+    // The assets folder, where font and material resources ("Fonts & Materials/...") are
+    // read from; without it fonts come from the system and materials by their names.
+    void setAssetsRoot(const std::filesystem::path& root);
 
     // Writes the frame last rendered as a PNG (drawn again into the back buffer, so it
     // does not depend on what a present leaves there).
@@ -72,6 +75,7 @@ private:
     Options options_;
     SpriteStyles styles_;
     TextMaterials materials_;
+    std::filesystem::path assets_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> drawer_;

@@ -1,6 +1,9 @@
 #include "engine/backend/sdl/TextMaterials.h"
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/render/JsonProps.h"
@@ -60,9 +63,52 @@ TextMaterial TextMaterials::shadowPreset(int number) {
     return m;
 }
 
+bool TextMaterials::parseResource(const nlohmann::json& doc, TextMaterial& out) {
+    if (!doc.is_object() || !doc.contains("type") || doc["type"] != "material") return false;
+    TextMaterial m;
+    if (doc.contains("outline")) {
+        if (!doc["outline"].is_number() || doc["outline"].get<float>() < 0.0f) return false;
+        m.outlineWidth = doc["outline"].get<float>();
+    }
+    if (doc.contains("outlineColor") && !JsonProps::parseColor(doc["outlineColor"], m.outlineColor)) return false;
+    if (doc.contains("shadow")) {
+        const auto& sh = doc["shadow"];
+        if (!sh.is_object() || !sh.contains("offset") || !parseVec2(sh["offset"], m.shadowOffset)) return false;
+        m.shadowColor = {0.0f, 0.0f, 0.0f, 0.5f};
+        if (sh.contains("color") && !JsonProps::parseColor(sh["color"], m.shadowColor)) return false;
+    }
+    out = m;
+    return true;
+}
+
+std::optional<TextMaterial> TextMaterials::fromResource(std::string_view id) const {
+    if (root_.empty()) return std::nullopt;
+    if (auto it = resources_.find(id); it != resources_.end()) return it->second;
+    std::optional<TextMaterial> found;
+    std::filesystem::path rel(std::string(id) + ".json");
+    bool inside = !rel.is_absolute() && std::find(rel.begin(), rel.end(), "..") == rel.end();
+    std::error_code ec;
+    if (inside && std::filesystem::is_regular_file(root_ / rel, ec)) {
+        std::ifstream in(root_ / rel, std::ios::binary);
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        TextMaterial m;
+        if (!doc.is_discarded() && parseResource(doc, m))
+            found = m;
+        else
+            Log::error("text material \"" + std::string(id) + "\" is not a material record; drawn with its built-in look");
+    }
+    resources_.emplace(std::string(id), found);
+    return found;
+}
+
 TextMaterial TextMaterials::find(std::string_view id) const {
     if (id.empty()) return {};
     if (auto it = table_.find(id); it != table_.end()) return it->second;
+    if (auto r = fromResource(id)) return *r;
+    return builtIn(id);
+}
+
+TextMaterial TextMaterials::builtIn(std::string_view id) {
     constexpr std::string_view kSuffix = " Shadow";
     std::size_t at = id.rfind(kSuffix);
     if (at == std::string_view::npos) return {};
