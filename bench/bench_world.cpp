@@ -1,0 +1,111 @@
+// The world's frame with many balls in flight over a full board of bricks: one engine step
+// runs the world's tick and every ball's own step (its casts and reflections).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "data/maps/StageMapData.h"
+#include "engine/GameObject.h"
+#include "engine/base/Log.h"
+#include "engine/colliders/Collider2DComponent.h"
+#include "play/controller/HeadlessPlaySession.h"
+#include "play/core/Constant.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Trelix6;
+
+constexpr float kDt = 1.0f / 70.0f;
+
+fs::path assetsFolder() {
+    if (const char* env = std::getenv("TRELIX_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return exe.parent_path().parent_path() / "assets";
+}
+
+// Rows 1 to 12 full of bricks no ball can break.
+std::shared_ptr<StageMapData> fullBoard() {
+    auto map = std::make_shared<StageMapData>();
+    map->StageID = "bench";
+    map->TheBlockDatas.emplace(11, 13);
+    int index = 0;
+    for (int c = 0; c < 11; ++c)
+        for (int r = 1; r <= 12; ++r) {
+            auto cell = std::make_shared<StageMapBlockData>();
+            cell->DataID = "BLK001";
+            cell->DataObjectIndex = index++;
+            cell->HorzIndex = c;
+            cell->VertIndex = r;
+            cell->HealthPoint = 1'000'000;
+            cell->BlockColorID = "BKC002";
+            (*map->TheBlockDatas)(c, r) = cell;
+        }
+    return map;
+}
+
+class WorldBench {
+public:
+    explicit WorldBench(int balls) {
+        static std::atomic<int> counter{0};
+        data_ = fs::temp_directory_path() / ("trelix-bench-world-" + std::to_string(::getpid()) + "-" +
+                                             std::to_string(counter++));
+        HeadlessPlaySession::Options options;
+        options.Assets = assetsFolder();
+        options.DataFolder = data_;
+        session_ = std::make_unique<HeadlessPlaySession>(options);
+        session_->Step(kDt);
+        // The return line reflects like a wall, so every ball stays in flight.
+        if (engine::GameObject* bottom = session_->Board().Root().find("Bounds/BoundDown")) {
+            bottom->setLayer(Constant::LayerSideUpBound);
+            if (auto* c = bottom->getComponent<engine::Collider2DComponent>()) c->syncTransform();
+        }
+        StageData stage;
+        stage.ID = "bench";
+        stage.BallCount = balls;
+        session_->Manager().StartNormalStageWithMap(0, fullBoard(), stage);
+        session_->StepUntil([&] { return session_->Screens().TurnReadyCount > 0; }, 10'000, kDt);
+        session_->Fire(17.0f);
+        // One ball leaves per frame at most; frames of 0.1 s fire one each.
+        session_->StepUntil([&] { return session_->World().AllBallCount() >= static_cast<std::size_t>(balls); },
+                            balls * 2 + 100, 0.1f);
+        session_->Step(kDt);
+    }
+    ~WorldBench() {
+        session_.reset();
+        std::error_code ec;
+        fs::remove_all(data_, ec);
+    }
+    HeadlessPlaySession& session() { return *session_; }
+
+private:
+    fs::path data_;
+    std::unique_ptr<HeadlessPlaySession> session_;
+};
+
+void BM_WorldFrame(benchmark::State& state) {
+    engine::Log::setConsoleEnabled(false);
+    const int balls = static_cast<int>(state.range(0));
+    WorldBench bench(balls);
+    const auto inFlight = bench.session().World().AllBallCount();
+    // A ball that loses every collider around it is sent home; a few may leave that way.
+    if (inFlight * 100 < static_cast<std::size_t>(balls) * 95) {
+        state.SkipWithError(("only " + std::to_string(inFlight) + " balls in flight").c_str());
+        return;
+    }
+    for (auto _ : state) bench.session().Step(kDt);
+    state.counters["balls"] = static_cast<double>(bench.session().World().AllBallCount());
+    state.counters["ns_per_ball"] = benchmark::Counter(static_cast<double>(inFlight) * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WorldFrame)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
