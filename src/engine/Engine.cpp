@@ -5,6 +5,7 @@
 #include "engine/Backend.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
+#include "engine/colliders/PhysicsWorld2D.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -174,6 +175,10 @@ void Engine::flushDestroyed() {
         }
     }
 }
+
+PhysicsWorld2D* Engine::physicsWorld() const { return physicsWorld_.get(); }
+
+void Engine::setPhysicsWorld(PhysicsWorld2D* world) { physicsWorld_ = WeakRef<PhysicsWorld2D>(world); }
 
 void Engine::setAppPaused(bool paused) {
     appPaused_ = paused;

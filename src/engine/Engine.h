@@ -17,6 +17,7 @@ namespace engine {
 class Backend;
 class Behaviour;
 class Component;
+class PhysicsWorld2D;
 class EventSystem;
 class GameObject;
 class Input;
@@ -98,6 +99,10 @@ public:
     void setAppPaused(bool paused);
     bool appPaused() const { return appPaused_; }
 
+    // The collision world of this engine's colliders (kept here so lookups cost nothing).
+    PhysicsWorld2D* physicsWorld() const;
+    void setPhysicsWorld(PhysicsWorld2D* world);
+
     bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
 
@@ -134,6 +139,7 @@ private:
     int nextHookId_ = 1;
     std::vector<WeakRef<GameObject>> destroyObjects_;
     std::vector<WeakRef<Component>> destroyComponents_;
+    WeakRef<PhysicsWorld2D> physicsWorld_;
     bool appPaused_ = false;
     bool quit_ = false;
 };

@@ -9,11 +9,11 @@
 namespace engine {
 
 PhysicsWorld2D& PhysicsWorld2D::of(Engine& engine) {
-    Scene& keep = engine.persistentScene();
-    if (GameObject* go = keep.find(kObjectName))
-        if (auto* w = go->getComponent<PhysicsWorld2D>()) return *w;
-    GameObject& go = keep.createRoot(kObjectName);
-    return go.addComponent<PhysicsWorld2D>();
+    if (PhysicsWorld2D* w = engine.physicsWorld()) return *w;
+    GameObject& go = engine.persistentScene().createRoot(kObjectName);
+    PhysicsWorld2D& world = go.addComponent<PhysicsWorld2D>();
+    engine.setPhysicsWorld(&world);
+    return world;
 }
 
 void PhysicsWorld2D::onCreate() {

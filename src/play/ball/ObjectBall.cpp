@@ -1,5 +1,7 @@
 #include "play/ball/ObjectBall.h"
 
+#include <span>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -98,8 +100,13 @@ void ObjectBall::CastBricks(bool needStuckCalc) {
 bool ObjectBall::castOnce(bool needStuckCalc) {
     if (approximatelyZero(Direction.x) && approximatelyZero(Direction.y)) Direction = {0.0f, 1.0f};
     const Vector2 origin = Position();
+    // A normal cast decides on its first two hits (one collider has at most one hit, so at
+    // most one is skipped); asking for no more keeps the query's grid walk short. The stuck
+    // cast may have to pass several overlaps and takes the whole buffer.
+    const std::size_t wanted = needStuckCalc ? castHitCache_.size() : 2;
     const int n = engine::Physics2D::CircleCast(origin, Radius, Direction, kCastDistance,
-                                                Constant::CastBrickLayerMask, castHitCache_);
+                                                Constant::CastBrickLayerMask,
+                                                std::span(castHitCache_).first(wanted));
     engine::Collider2DComponent* last = lastHitCollider_.get();
     int found = -1;
     if (needStuckCalc) {
