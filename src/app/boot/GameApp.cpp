@@ -2,11 +2,15 @@
 
 #include <cstdio>
 #include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 
 #include "app/boot/DataManagerFonts.h"
 #include "app/boot/GameComponents.h"
+#include "app/boot/GamePlayServices.h"
+#include "app/boot/PlayWiring.h"
 #include "app/boot/ScriptRunner.h"
 #include "app/boot/TableLocalizationSource.h"
 #include "app/flow/ApplicationManager.h"
@@ -33,6 +37,7 @@
 #include "framework/localization/LocalizeTMTextMesh.h"
 #include "framework/randomize/Selector.h"
 #include "framework/sound/SoundManager.h"
+#include "play/controller/GameManager.h"
 #include "play/core/Constant.h"
 
 namespace Trelix6 {
@@ -53,10 +58,33 @@ std::optional<Lang> LanguageOption(const std::string& code) {
     return std::nullopt;
 }
 
+// The effects the sound build placed in the assets folder ("Sounds/manifest.json"); none
+// (and a logged error) when it is missing or malformed.
+std::vector<Net::Orvane::Halcyx::SoundEffectEntry> SoundEffectsOf(const std::filesystem::path& assets) {
+    std::vector<Net::Orvane::Halcyx::SoundEffectEntry> effects;
+    std::ifstream in(assets / "Sounds" / "manifest.json", std::ios::binary);
+    if (!in) {
+        Log::error("trelix: no sound manifest in " + assets.string() + "; playing no effects");
+        return effects;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    const auto list = doc.is_object() ? doc.find("effects") : doc.end();
+    if (!doc.is_object() || list == doc.end() || !list->is_array()) {
+        Log::error("trelix: the sound manifest is malformed; playing no effects");
+        return effects;
+    }
+    for (const auto& e : *list)
+        if (e.is_object() && e.value("id", -1) >= 0 && e.contains("path") && e["path"].is_string())
+            effects.push_back({e["id"].get<int>(), e["path"].get<std::string>()});
+    return effects;
+}
+
 }  // namespace
 
 GameApp::GameApp(GameOptions options, std::filesystem::path executableDir)
-    : options_(std::move(options)), executableDir_(std::move(executableDir)) {
+    : options_(std::move(options)),
+      executableDir_(std::move(executableDir)),
+      playServices_(std::make_unique<GamePlayServices>()) {
     engine_.makeCurrent();
     engine_.setBackend(&headless_);
 }
@@ -123,7 +151,9 @@ void GameApp::ConfigureServices() {
         std::make_shared<JsonlAnalyticsSink>(files_->folder(engine::FileFolder::Persistent) / JsonlAnalyticsSink::kFileName);
     services_.Device = std::make_shared<FixedDeviceInfo>(options_.Country, LanguageOption(options_.Language));
     services_.ApplicationIdentifier = kApplicationIdentifier;
-    ApplicationManager::Configure(services_, SceneFlowHooks{});
+    SceneFlowHooks hooks;
+    PlayWiring::FillSceneFlowHooks(hooks);
+    ApplicationManager::Configure(services_, std::move(hooks));
 }
 
 void GameApp::ConfigureData() {
@@ -155,7 +185,7 @@ void GameApp::ConfigureData() {
         // Headless runs record their sound instead of playing it.
         engine::GameObject& go = engine_.createObject(name);
         engine::AudioDevice* device = window_.audio ? window_.audio : &audio_;
-        return &go.addComponent<SoundManager>(device, std::vector<Net::Orvane::Halcyx::SoundEffectEntry>{});
+        return &go.addComponent<SoundManager>(device, SoundEffectsOf(AssetsRoot()));
     });
     Net::Orvane::Localization::LocalizeLabel::SetSource(std::make_shared<TableLocalizationSource>());
 }
@@ -194,6 +224,7 @@ bool GameApp::Start(std::string& error) {
 
     loader_ = std::make_unique<engine::SceneLoader>(engine_, registry_, engine::SceneLoader::resolverFor(*resources_));
     GameComponents::RegisterAll(registry_, *loader_);
+    GameComponents::RegisterPlayBoard(registry_, *playServices_);
     SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
 
     ConfigureServices();
@@ -209,8 +240,26 @@ bool GameApp::Start(std::string& error) {
     return true;
 }
 
+void GameApp::RequestCommandLinePlay() {
+    if (!options_.Mode || playRequested_ || SceneStateManager::IsInstanceNull()) return;
+    const SceneStateManager& states = SceneStateManager::Instance();
+    GameManager* manager = GameManager::Instance();
+    if (states.TheState == SceneState::Title || !manager) return;
+    if (*options_.Mode == GameModeType::Infinity && !manager->IsInfinityPreloaded()) return;
+    playRequested_ = true;
+    const std::int32_t index = options_.Stage - 1;
+    const auto& running = states.BT_GameStateParam();
+    // A first player's start is already on stage 1.
+    if (states.TheState == SceneState::Game && running.gameModeType == *options_.Mode &&
+        (*options_.Mode != GameModeType::Normal || running.lastStageIndex == index))
+        return;
+    Log::info("trelix: starting play from the command line");
+    PlayWiring::SendPlay(*options_.Mode, index, false);
+}
+
 bool GameApp::StepFrame() {
     if (options_.Frames && frames_ >= *options_.Frames) return false;
+    RequestCommandLinePlay();
     // Scripted runs keep the fixed frame time, also in a window, so they replay alike.
     float dt = options_.Dt;
     if (window_.waitForNextFrame) {

@@ -17,6 +17,8 @@
 
 namespace Trelix6 {
 
+class GamePlayServices;
+
 // The whole game in one process: the engine and its backend, the folders, clock and
 // random seed, the assets, the component registry and scene loader, the outside services
 // (stand-ins where none exist yet), the data manager's and player record's wiring, and the
@@ -65,9 +67,13 @@ private:
     void ConfigureData();
     void ResetSingletons();
     int RunScript();
+    // --stage / --mode: once start-up has left the title, asks for that play (once).
+    void RequestCommandLinePlay();
 
     GameOptions options_;
     std::filesystem::path executableDir_;
+    // Before the engine, so it outlives the play controller that calls it.
+    std::unique_ptr<GamePlayServices> playServices_;
     engine::Engine engine_;
     engine::HeadlessBackend headless_;
     engine::RecordingAudioDevice audio_;
@@ -77,6 +83,7 @@ private:
     std::unique_ptr<engine::SceneLoader> loader_;
     AppServices services_;
     Window window_;
+    bool playRequested_ = false;
     long long frames_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "app/boot/GamePlayServices.h"
+#include "app/boot/PlayWiring.h"
 #include "app/flow/SceneInstanceManager.h"
 #include "app/flow/TitleSceneEntry.h"
 #include "engine/anim/AnimComponents.h"
@@ -12,6 +14,7 @@
 #include "framework/halcyx/UIPopupPanel.h"
 #include "framework/localization/LocalizeTMText.h"
 #include "framework/localization/LocalizeTMTextMesh.h"
+#include "screens/play/board/PlayBoard.h"
 
 namespace Trelix6 {
 
@@ -72,6 +75,17 @@ void GameComponents::RegisterGame(engine::ComponentRegistry& registry) {
             panel.IsAwakeOpen = j.value("isAwakeOpen", false);
             return panel;
         });
+}
+
+void GameComponents::RegisterPlayBoard(engine::ComponentRegistry& registry, GamePlayServices& services) {
+    registry.add(PlayBoard::kTypeName, [&services](engine::GameObject& go, const json&) -> engine::Component& {
+        PlayBoard::Config config;
+        config.Services = &services;
+        config.PlayServices = &services;
+        config.Flow = PlayWiring::MakeBoardFlow();
+        config.IsGameState = &PlayWiring::IsGameState;
+        return go.addComponent<PlayBoard>(std::move(config));
+    });
 }
 
 void GameComponents::RegisterAll(engine::ComponentRegistry& registry, engine::SceneLoader& loader) {

@@ -7,6 +7,8 @@ class SceneLoader;
 
 namespace Trelix6 {
 
+class GamePlayServices;
+
 // Every component type the game's scene and template files may name: the engine's, then
 // the framework's and the application's ("TitleSceneEntry", "SceneInstanceManager",
 // "LocalizeTMText", "LocalizeTMTextMesh", "UIPopupPanel", "UIPanel").
@@ -14,6 +16,9 @@ class GameComponents {
 public:
     static void RegisterAll(engine::ComponentRegistry& registry, engine::SceneLoader& loader);
     static void RegisterGame(engine::ComponentRegistry& registry);
+    // "PlayBoard": the board in play, talking to play's services through `services`, which
+    // must outlive every board.
+    static void RegisterPlayBoard(engine::ComponentRegistry& registry, GamePlayServices& services);
 };
 
 }  // namespace Trelix6

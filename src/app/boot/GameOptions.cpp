@@ -18,6 +18,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     GameOptions o;
+    bool stageGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const auto value = [&](std::string& out) {
@@ -61,6 +62,24 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             o.Frames = frames;
+        } else if (a == "--stage") {
+            std::int32_t stage = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, stage) || stage < 1) {
+                error = "--stage needs a stage number from 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.Stage = stage;
+            stageGiven = true;
+        } else if (a == "--mode") {
+            if (!value(v)) return std::nullopt;
+            if (v == "normal") o.Mode = GameModeType::Normal;
+            else if (v == "infinity") o.Mode = GameModeType::Infinity;
+            else if (v == "rescue") o.Mode = GameModeType::Rescue;
+            else {
+                error = "--mode needs normal, infinity or rescue, not \"" + v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--dt") {
             float dt = 0.0f;
             if (!value(v)) return std::nullopt;
@@ -73,6 +92,11 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (stageGiven && !o.Mode) o.Mode = GameModeType::Normal;
+    if (stageGiven && o.Mode != GameModeType::Normal) {
+        error = "--stage is for Normal stages only";
+        return std::nullopt;
     }
     return o;
 }

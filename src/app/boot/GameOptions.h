@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/GameModeType.h"
+
 namespace Trelix6 {
 
 // The game's command line.
@@ -19,12 +21,15 @@ struct GameOptions {
     std::string Country;
     std::string Language;
     std::string Assets;
+    // Play started at once: --stage N (Normal stage N, from 1) or --mode normal|infinity|rescue.
+    std::optional<GameModeType> Mode;
+    std::int32_t Stage = 1;
     bool Help = false;
 
     static constexpr const char* kUsage =
         "usage: trelix [--headless] [--data-dir DIR] [--now YYYY-MM-DDTHH:MM:SS] [--seed S]\n"
         "              [--script FILE] [--frames N] [--dt SECONDS] [--country CC] [--language CODE]\n"
-        "              [--assets DIR]\n";
+        "              [--assets DIR] [--stage N] [--mode normal|infinity|rescue]\n";
 
     // Parses argv; on a bad option returns nullopt and sets `error`.
     static std::optional<GameOptions> Parse(const std::vector<std::string>& args, std::string& error);
