@@ -2,6 +2,7 @@
 #include "app/flow/DailyRescueRotation.h"
 #include "data/save/PackedUserPersonalData.h"
 #include "engine/base/Log.h"
+#include "engine/pool/ObjectPool.h"
 #include "play/messages/IMessage.h"
 
 using namespace Trelix6;
@@ -64,6 +65,8 @@ TEST_F(FlowFixture, EnteringGameAndMainSwitchesTheFaces) {
                         "PreviewBoundsUDLR", "FirstBallIndicTrans"});
     int started = -1;
     hooks.StartStage = [&](int index, bool) { started = index; };
+    std::vector<bool> showcaseScene;
+    hooks.SetShowcaseGameAssetActive = [&](bool on) { showcaseScene.push_back(on); };
     app();
     SceneChangeStateMessage game = To(SceneStateEnum::Game);
     game.IntValue = 4;
@@ -71,6 +74,7 @@ TEST_F(FlowFixture, EnteringGameAndMainSwitchesTheFaces) {
     SceneStateManager::Instance().SendMessage(game);
     // Without the ad check the stage starts within the message.
     EXPECT_EQ(started, 4);
+    EXPECT_EQ(showcaseScene, std::vector<bool>{false}) << "the showcase's game scene is hidden during play";
     EXPECT_EQ(SceneStateManager::Instance().TheState, SceneStateEnum::Game);
     EXPECT_TRUE(r.Get("GameScreenRectFrame")->activeSelf());
     EXPECT_TRUE(r.Get("TheUIGameMainPanel")->activeSelf());
@@ -86,6 +90,23 @@ TEST_F(FlowFixture, EnteringGameAndMainSwitchesTheFaces) {
     EXPECT_FALSE(r.Get("TheUIGameMainPanel")->activeSelf());
     EXPECT_TRUE(r.Get("PreviewBoundsUDLR")->activeSelf());
     EXPECT_FALSE(r.Get("GameBoundsUDLR")->activeSelf());
+    EXPECT_EQ(showcaseScene, (std::vector<bool>{false, true}));
+}
+
+TEST_F(FlowFixture, FirstGameEntryWarmsTheDestroyEffectOnceAndItGoesBackToItsPool) {
+    auto& r = registry({"BlockDestroyPool"});
+    auto& pool = r.Get("BlockDestroyPool")->addComponent<engine::ObjectPool>();
+    pool.setFactory([](engine::GameObject& holder) { return &holder.createChild("BlockDestroy"); });
+    app();
+    SceneChangeStateMessage game = To(SceneStateEnum::Game);
+    game.NeedCheckAds = false;
+    SceneStateManager::Instance().SendMessage(game);
+    ASSERT_EQ(pool.spawnedCount(), 1);
+    EXPECT_EQ(pool.spawnedObjects()[0]->transform().position(), (engine::Vector3{999.0f, 999.0f, 0.0f}));
+    frames(2);
+    EXPECT_EQ(pool.spawnedCount(), 0) << "an effect without live particles returns at once";
+    SceneStateManager::Instance().SendMessage(game);
+    EXPECT_EQ(pool.spawnedCount(), 0) << "only the first Game entry warms it";
 }
 
 TEST_F(FlowFixture, AStateChangeToAMissingScreenLogsAndGoesOn) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "app/analytics/AnalyticsEvents.h"
 #include "app/flow/SceneInstanceManager.h"
@@ -137,8 +138,11 @@ void ApplicationManager::SetupScreen() {
     InvScreenWHRatio = 1.0f / ScreenWHRatio;
     PreferUIResolution = {width * kReferenceHeight / height, kReferenceHeight};
     PreferWidthScale = std::min(1.0f, PreferUIResolution.x / kReferenceWidth);
+    // The density is a real number: "420" or "403.411", never cut to a whole one.
+    char dpi[32];
+    std::snprintf(dpi, sizeof dpi, "%.7g", static_cast<double>(screen.dpi()));
     engine::Log::info("WIDTH:" + std::to_string(screen.width()) + ", HEIGHT:" + std::to_string(screen.height()) +
-                      ", DPI:" + std::to_string(static_cast<int>(screen.dpi())));
+                      ", DPI:" + dpi);
 }
 
 void ApplicationManager::SetPreventEmpty(bool isActive) {

@@ -30,6 +30,8 @@ struct SceneFlowHooks {
     std::function<void()> MainMenuUpdateSkin;
     std::function<void()> ShowcaseCloseState;
     std::function<void()> ShowcasePickData;
+    // The showcase's own game scene (its preview board and character), shown only in Main.
+    std::function<void(bool active)> SetShowcaseGameAssetActive;
 
     // Heads-up panel.
     std::function<void()> OnClickPauseBtn;

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/pool/ObjectPool.h"
+#include "play/effects/PooledEffect.h"
 
 namespace Trelix6 {
 
@@ -96,6 +97,7 @@ void SceneStateManager::EnterMain() {
     Call(hooks.SetReadyPressTouch, "aiming", false);
     Call(hooks.CheckParadeReward, "the parade track");
     SetActive("PreventMainCanvasFilter", true);
+    Call(hooks.SetShowcaseGameAssetActive, "the showcase's game scene", true);
     SetActive("TheUIMainBallSkinPreviewPanel", true);
     SetActive("GameBoundsUDLR", false);
     SetActive("PreviewBoundsUDLR", true);
@@ -130,6 +132,7 @@ void SceneStateManager::EnterGame() {
     const SceneFlowHooks& hooks = ApplicationManager::Hooks();
     Call(hooks.SetReadyPressTouch, "aiming", false);
     SetActive("PreventMainCanvasFilter", false);
+    Call(hooks.SetShowcaseGameAssetActive, "the showcase's game scene", false);
     SetActive("TheUIMainBallSkinPreviewPanel", false);
     TheState = SceneState::Game;
     SetActive("GameBoundsUDLR", true);
@@ -145,7 +148,7 @@ void SceneStateManager::EnterGame() {
                 engine::Engine::get().delayCall(0.0f, [cam] { cam->setActive(false); }, cam->life());
             }
             if (auto* pool = r->Component<engine::ObjectPool>("BlockDestroyPool"))
-                pool->spawn({999.0f, 999.0f, 0.0f}, 0.0f, &pool->gameObject());
+                PooledEffect::Spawn(pool, {999.0f, 999.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
         }
         if (hooks.DoScoreDirector) hooks.DoScoreDirector(0, {999.0f, 999.0f, 0.0f});
     }
