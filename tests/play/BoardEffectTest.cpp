@@ -2,6 +2,11 @@
 
 #include <set>
 
+#include "engine/anim/Animator.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/ui/Text.h"
+#include "framework/effects/AutoAnimatorDestroyer.h"
+#include "framework/effects/ScoreTextInst.h"
 #include "play/world/BoardEffectCells.h"
 
 namespace playtest {
@@ -164,9 +169,36 @@ TEST_F(BoardEffectTest, AWarpEntranceWithoutItsExitLetsTheBallPass) {
 }
 
 TEST_F(BoardEffectTest, ExtraBallItemPaysOnceAndJoinsTheNextVolley) {
+    using Net::Orvane::Halcyx::AutoAnimatorDestroyer;
+    using Net::Orvane::Halcyx::ScoreTextInst;
+    auto& pool = engine.createObject("ExtraBallTextPool").addComponent<engine::ObjectPool>();
+    pool.setFactory([](engine::GameObject& holder) {
+        engine::GameObject& go = holder.createChild("ExtraBallTextInst");
+        auto& text = go.createChild("Text").addComponent<engine::Text>();
+        auto& label = go.addComponent<ScoreTextInst>();
+        label.TheText = &text;
+        label.TheAutoAnimatorDestroyer = &go.addComponent<AutoAnimatorDestroyer>();
+        return &go;
+    });
+    world.Context().Scene.ExtraBallTextPool = &pool;
     MapBuilder m(13);
     m.put(5, 4, "BLK023", 1).put(9, 9, "BLK001", 50);
     startNormal(m, 2);
+    std::int32_t code = -1;
+    brickAt(5, 4)->OnBallContact(*ball(), code);
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(pool.spawnedCount(), 1) << "one label for the hit";
+    std::vector<ScoreTextInst*> labels;
+    pool.gameObject().getComponentsInChildren(labels);
+    ScoreTextInst* shown = nullptr;
+    for (ScoreTextInst* l : labels)
+        if (pool.isSpawned(l->gameObject())) shown = l;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TheText.get()->text(), "+3");
+    AutoAnimatorDestroyer* destroyer = shown->TheAutoAnimatorDestroyer.get();
+    EXPECT_EQ(destroyer->FullNameStringHash, engine::Animator::StringToHash("Base Layer.ExtraBallTextInst_Open"));
+    destroyer->DestroyAction(destroyer);
+    EXPECT_EQ(pool.spawnedCount(), 0) << "the label goes back to its pool when its state ends";
     ASSERT_TRUE(volley({0.0f, 1.0f}));
     EXPECT_EQ(host.counts.BallCount(), 5) << "two balls plus three picked up once";
     EXPECT_EQ(world.AllBricks().size(), 1u);

@@ -97,6 +97,31 @@ TEST_F(ItemsUndoTest, UndoRestoresTheBoardScoreAndLaunchPointOfTheTurnStart) {
     EXPECT_EQ(host.counts.BallCount(), 3);
 }
 
+TEST_F(ItemsUndoTest, UndoneShieldsKeepThePhaseOfTheRowTheyAppearedOn) {
+    MapBuilder m(13);
+    m.put(2, 4, "BLK002", 50).put(3, 5, "BLK002", 50).put(9, 9, "BLK001", 99);
+    startNormal(m, 1);
+    ASSERT_TRUE(volley({0.0f, 1.0f}));
+    ObjectBrick* even = brickAt(2, 3);
+    ObjectBrick* odd = brickAt(3, 4);
+    ASSERT_NE(even, nullptr);
+    ASSERT_NE(odd, nullptr);
+    ASSERT_FALSE(even->IsShieldClosed()) << "the row-4 shield is open on turn 1";
+    ASSERT_TRUE(odd->IsShieldClosed());
+    shoot({0.0f, 1.0f});
+    step(3);
+    host.UndoFirstHalf();
+    ASSERT_TRUE(stepUntil([&] { return world.AllBallCount() == 0; }));
+    host.UndoSecondHalf();
+    step(1);
+    even = brickAt(2, 3);
+    odd = brickAt(3, 4);
+    ASSERT_NE(even, nullptr);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_FALSE(even->IsShieldClosed()) << "an undo does not flip a shield that has dropped a row";
+    EXPECT_TRUE(odd->IsShieldClosed());
+}
+
 TEST_F(ItemsUndoTest, UndoAfterTheFirstChanceKeepsTheLentBalls) {
     MapBuilder m(13);
     m.put(9, 9, "BLK001", 99);

@@ -364,8 +364,13 @@ void ObjectBall::DoLightningPolyEff(TXWorld& world, int gridX, int gridY, float 
         for (Vector2 p : poly->points()) points.push_back({p.x + at.x, p.y + at.y, 0});
     } else if (auto* edge = dynamic_cast<engine::EdgeCollider2D*>(c)) {
         const auto& pts = edge->points();
-        for (std::size_t i = 0; i < pts.size(); i += 11) points.push_back({pts[i].x + at.x, pts[i].y + at.y, 0});
-        if (!pts.empty() && (pts.size() - 1) % 11 != 0)
+        // Every eleventh point of the first 56, then the last one.
+        std::size_t lastTaken = 0;
+        for (std::size_t i = 0; i <= 55 && i < pts.size(); i += 11) {
+            points.push_back({pts[i].x + at.x, pts[i].y + at.y, 0});
+            lastTaken = i;
+        }
+        if (!pts.empty() && lastTaken != pts.size() - 1)
             points.push_back({pts.back().x + at.x, pts.back().y + at.y, 0});
     } else {
         return;

@@ -6,7 +6,10 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/base/Mathf.h"
+#include "engine/anim/Animator.h"
 #include "engine/colliders/BoxCollider2D.h"
+#include "framework/effects/AutoAnimatorDestroyer.h"
+#include "framework/effects/ScoreTextInst.h"
 #include "play/ball/ObjectBall.h"
 #include "play/core/Constant.h"
 #include "play/effects/PooledEffect.h"
@@ -307,6 +310,8 @@ void ObjectBrick::UpdatePosition() {
 void ObjectBrick::ChangeUndoState() { actUndoState(); }
 
 void ObjectBrick::actUndoState() {
+    // Rebuilt on its current row, a shield takes back the phase of the row it first appeared on.
+    if (isShieldKind(blockData_.ActionTypeInt)) shieldOddIndex_ = originVertIndex_ % 2;
     UpdatePosition();
     UpdateColorize();
     undo_ = {};
@@ -583,11 +588,31 @@ void ObjectBrick::onItemTriggered() {
 void ObjectBrick::startExtraBallItem() {
     if (isDestroying_) return;
     if (world_->Context().Services) world_->Context().Services->PlaySFX(Constant::AudEffID_ItemBallPlus);
-    engine::ObjectPool* pool = world_->Context().Scene.ExtraBallTextPool.get();
-    PooledEffect::Spawn(pool, position(), {1, 1, 1}, world_->Context().Scene.ExtraBallTextInstRoot.get());
+    showExtraBallText(blockData_.ItemTypeInt - 100);
     isDestroying_ = true;
     world_->DetachExtraBallBrick(this);
     actEnterExtraBallState();
+}
+
+void ObjectBrick::showExtraBallText(std::int32_t count) {
+    using Net::Orvane::Halcyx::AutoAnimatorDestroyer;
+    using Net::Orvane::Halcyx::ScoreTextInst;
+    engine::ObjectPool* pool = world_->Context().Scene.ExtraBallTextPool.get();
+    engine::GameObject* label =
+        pool ? pool->spawn(position(), 0.0f, world_->Context().Scene.ExtraBallTextInstRoot.get()) : nullptr;
+    if (!label) return;
+    auto* text = label->getComponent<ScoreTextInst>();
+    AutoAnimatorDestroyer* destroyer = text ? text->TheAutoAnimatorDestroyer.get() : nullptr;
+    if (!destroyer) {
+        // A label that cannot show its count or hand itself back is not shown at all.
+        pool->despawn(*label);
+        return;
+    }
+    destroyer->FullNameStringHash = engine::Animator::StringToHash(kExtraBallTextOpenState);
+    destroyer->DestroyAction = [poolRef = engine::WeakRef<engine::ObjectPool>(pool)](AutoAnimatorDestroyer* d) {
+        if (engine::ObjectPool* p = poolRef.get(); p && d) p->despawn(d->gameObject());
+    };
+    text->Init(count, true);
 }
 
 // --- Pulses and fades ----------------------------------------------------------------------

@@ -58,6 +58,8 @@ public:
     static constexpr const char* kRopeDeath02Trigger = "RopeDeath_02";
     static constexpr const char* kRopeExit01Trigger = "RopeExit_01";
     static constexpr const char* kRopeExit02Trigger = "RopeExit_02";
+    // The state the "+{0}" label of a hit extra-ball item plays before it goes back to its pool.
+    static constexpr const char* kExtraBallTextOpenState = "Base Layer.ExtraBallTextInst_Open";
 
     // Template parts.
     RescueAsset TheRescueAsset;
@@ -142,6 +144,7 @@ private:
     void onTriggerCommon(std::int32_t attackPoint, bool fromAction);
     void onItemTriggered();
     void startExtraBallItem();
+    void showExtraBallText(std::int32_t count);
     void resetDamageBookkeeping();
     void spawnEffect(engine::ObjectPool* pool, bool scaleByScreen);
 
