@@ -56,7 +56,8 @@ TEST_F(FlowFixture, AMessageOfAnotherClassIsLoggedAndIgnored) {
     app();
     engine::LogCapture log;
     SceneStateManager::Instance().SendMessage(OtherMessage{});
-    EXPECT_TRUE(log.contains("OtherMessage"));
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0], "OtherMessage");
     EXPECT_EQ(SceneStateManager::Instance().TheState, SceneStateEnum::Title);
 }
 

@@ -64,7 +64,8 @@ void SceneStateManager::onDestroy() {
 
 void SceneStateManager::SendMessage(const Net::Orvane::Message::IMessage& message) {
     if (message.ClassName() != "SceneChangeStateMessage") {
-        engine::Log::error("SceneStateManager: no handler for message " + std::string(message.ClassName()));
+        // Like every message receiver: the class name alone.
+        engine::Log::error(std::string(message.ClassName()));
         return;
     }
     Apply(static_cast<const SceneChangeStateMessage&>(message));
