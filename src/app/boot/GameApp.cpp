@@ -254,6 +254,7 @@ void GameApp::RequestCommandLinePlay() {
         (*options_.Mode != GameModeType::Normal || running.lastStageIndex == index))
         return;
     Log::info("trelix: starting play from the command line");
+    manager->TheWorld().TerminateWorld();
     PlayWiring::SendPlay(*options_.Mode, index, false);
 }
 

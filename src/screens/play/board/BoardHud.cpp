@@ -26,11 +26,11 @@ bool inside(engine::Vector3 p, engine::Vector3 centre, engine::Vector2 size) {
     return std::fabs(p.x - centre.x) <= size.x * 0.5f && std::fabs(p.y - centre.y) <= size.y * 0.5f;
 }
 
-// The Normal stages of the table; unknown counts as no limit.
+// The Normal stages of the table; unknown or none counts as no limit.
 std::int32_t normalStageCount() {
     if (!DataManager::HasInstance()) return INT32_MAX;
     const auto& table = DataManager::Instance().RawStageDataCollection();
-    if (!table || !table->DataArray) return INT32_MAX;
+    if (!table || !table->DataArray || table->DataArray->empty()) return INT32_MAX;
     return static_cast<std::int32_t>(table->DataArray->size());
 }
 
@@ -260,6 +260,8 @@ bool BoardHud::OnBoardTap(engine::Vector3 world) {
 void BoardHud::answer(Action action) {
     const Result result = result_;
     const std::int32_t stage = manager_ ? manager_->StageIndex() : 0;
+    // Leaving or restarting a stage stops the world first, so its bricks go with it.
+    if (manager_) manager_->TheWorld().TerminateWorld();
     auto call = [](const std::function<void()>& hook, const char* what) {
         if (hook)
             hook();
@@ -269,12 +271,8 @@ void BoardHud::answer(Action action) {
     switch (result) {
         case Result::NormalClear:
         case Result::NormalFailed: {
-            std::int32_t next = action == Action::Next ? stage + 1 : stage;
-            if (next >= normalStageCount()) {
-                // Past the last stage the player goes back to the menu.
-                call(flow_.GoToMainMenu, "the main menu");
-                break;
-            }
+            // After the last stage the first one follows.
+            const std::int32_t next = action == Action::Next ? (stage + 1) % normalStageCount() : stage;
             if (flow_.PlayNormalStage)
                 flow_.PlayNormalStage(next);
             else

@@ -252,8 +252,12 @@ TEST_F(PlayBoardTest, ALostGameDeclinesTheLastChanceAndOffersRetryAnywhere) {
     // Taps right after the result shows are not answers.
     EXPECT_FALSE(board_->Hud().OnBoardTap({0.0f, 0.0f, 0.0f}));
     Step(40);
+    ASSERT_FALSE(Bricks().empty());
     EXPECT_TRUE(board_->Hud().OnBoardTap({3.0f, 5.0f, 0.0f}));
     EXPECT_EQ(replays_, std::vector<std::int32_t>{0});
+    // The lost stage's bricks leave with it.
+    Step();
+    EXPECT_TRUE(Bricks().empty());
 }
 
 }  // namespace
