@@ -95,6 +95,20 @@ TEST_F(ControllerTest, RescueStartTakesTodaysRowAndPaintsEveryBrick) {
     EXPECT_EQ(services().UnbalancedUnblocks, 0);
 }
 
+TEST_F(ControllerTest, SecondRescueStartWhileTheMapLoadsLeavesInputFree) {
+    const auto& table = *DataManager::Instance().RawStageRescueDataCollection();
+    personal().ResetRescueLevelIndices(static_cast<int>(table.DataIndicesByLevelInt->size()));
+    (*personal().RescueLevelIndices)[0] = 0;
+    personal().LastOpenRescueLevelIndex = 0;
+    gm().StartGameModeRescue();
+    ASSERT_EQ(services().PreventCount, 1) << "the first start waits for its map with input blocked";
+    gm().StartGameModeRescue();
+    ASSERT_TRUE(UntilTurnOrEnd());
+    EXPECT_EQ(screens().HudOpenCount, 1);
+    EXPECT_EQ(services().PreventCount, 0);
+    EXPECT_EQ(services().UnbalancedUnblocks, 0);
+}
+
 // Starts that cannot build their stage back out to the menu with input free.
 TEST_F(ControllerTest, UnplayableStartsReturnToTheMenu) {
     struct Case {

@@ -326,17 +326,27 @@ engine::Routine GameManager::etorStartRescue() {
     stageIndex_ = row;
     beginStageCounts(data.BallCount);
 
+    // Input comes back also when a newer rescue start stops this one while its map loads.
+    struct InputBlock {
+        GameManager* gm;
+        bool held = false;
+        void release() {
+            if (std::exchange(held, false)) gm->SetPreventEmpty(false);
+        }
+        ~InputBlock() { release(); }
+    } block{this};
     SetPreventEmpty(true);
+    block.held = true;
     const std::string resource = DataManager::RescueStageMapResource(data);
     auto slot = loadMap(resource, GameModeType::Rescue);
     while (!slot->done) co_await engine::NextFrame{};
     if (std::string why = checkStageMap(slot->map, GameModeType::Rescue, resource); !why.empty()) {
-        SetPreventEmpty(false);
+        block.release();
         failStageStart(why);
         co_return;
     }
     beginRescueStage(slot->map, data);
-    SetPreventEmpty(false);
+    block.release();
 }
 
 void GameManager::StartRescueStageWithMap(std::int32_t rowIndex, std::shared_ptr<StageMapData> map,
