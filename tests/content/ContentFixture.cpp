@@ -70,6 +70,33 @@ const char* kRescueMap =
     ". s . . p + . . . t .\n. a a a a a a a a a .\n"
     ". . . . . . . . . . .\n. . . . . . . . . . .\n. . . . . . . . . . .\n. . . . . . . . . . .\n. . . . . . . . . . .\n";
 
+// A menu scene and a brick template with one label each; "Later" is set by code.
+const char* kMenuScene = R"({
+  "roots": [
+    {
+      "name": "MenuCanvas",
+      "components": [ { "type": "Canvas" } ],
+      "children": [
+        {
+          "name": "Caption",
+          "components": [ { "type": "Text" }, { "type": "LocalizeTMText", "key": "COMMON_40", "fontIndex": 0 } ]
+        },
+        { "name": "Later", "components": [ { "type": "LocalizeTMText", "key": "" } ] }
+      ]
+    }
+  ]
+}
+)";
+
+const char* kBrickTemplate = R"({
+  "name": "Normal",
+  "components": [ { "type": "SpriteRenderer" } ],
+  "children": [
+    { "name": "HitPoints", "components": [ { "type": "LocalizeTMTextMesh", "key": "PLAY_10" } ] }
+  ]
+}
+)";
+
 }  // namespace
 
 ContentFixture::ContentFixture() {
@@ -95,6 +122,8 @@ ContentFixture::ContentFixture() {
     files_["maps/MapData/s1.txt"] = "rows: 13\n" + StageMap("  a BLK001 3\n  s BLK005 1\n  n BLK003 4\n  B BLK023 9\n", ". a a a . . . a a a .");
     files_["maps/InfinityMapData/i1.txt"] = InfinityMap(2000);
     files_["maps/RescueMapData/r1.txt"] = kRescueMap;
+    files_["scenes/Menu.json"] = kMenuScene;
+    files_["templates/Brick/Normal.json"] = kBrickTemplate;
 }
 
 void ContentFixture::Replace(const std::string& path, const std::string& from, const std::string& to) {

@@ -5,7 +5,8 @@
 #include <string>
 
 // A tiny content folder that builds: one stage (both variants), one Infinity row set, one
-// rescue level and the smallest tables that pass the checks. Tests change one file and build.
+// rescue level, the smallest tables that pass the checks, and a scene and a template with
+// labels. Tests change one file and build.
 class ContentFixture {
 public:
     ContentFixture();

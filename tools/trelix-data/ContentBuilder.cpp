@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ContentError.h"
+#include "ContentKeyScan.h"
 #include "ContentMapBuilder.h"
 #include "ContentTables.h"
 #include "ContentTexts.h"
@@ -53,7 +54,8 @@ std::vector<std::uint8_t> Encode(const std::string& type, const json& j, bool fr
 
 class Build {
 public:
-    Build(std::string contentDir, std::string outDir) : content_(std::move(contentDir)), out_(std::move(outDir)) {}
+    Build(std::string contentDir, std::string outDir, std::string sourceDir)
+        : content_(std::move(contentDir)), out_(std::move(outDir)), source_(std::move(sourceDir)) {}
 
     void Run() {
         const auto tables = ContentTables::Load(content_);
@@ -61,6 +63,8 @@ public:
         texts.CheckRequired(content_);
         for (const auto& ref : tables.LocReferences())
             if (!texts.Has(ref.key)) throw ContentError(ref.where, "names the text key \"" + ref.key + "\", missing from " + ContentTexts::kFile);
+        texts.CheckUses(ContentKeyScan::Scenes(content_));
+        if (!source_.empty()) texts.CheckUses(ContentKeyScan::Sources(source_));
         BuildMaps(tables);
         CheckMapReferences(tables);
         for (const auto& f : tables.Files()) outputs_.push_back({f.resource, Encode(f.type, f.json, false, f.file)});
@@ -147,15 +151,16 @@ private:
 
     std::string content_;
     std::string out_;
+    std::string source_;  // the game's code, or empty to leave its keys unchecked
     std::vector<Output> outputs_;
     std::map<std::string, std::map<std::string, BuiltMap>> maps_;
 };
 
 }  // namespace
 
-int RunContentBuild(const std::string& contentDir, const std::string& outDir) {
+int RunContentBuild(const std::string& contentDir, const std::string& outDir, const std::string& sourceDir) {
     try {
-        Build(contentDir, outDir).Run();
+        Build(contentDir, outDir, sourceDir).Run();
         return 0;
     } catch (const ContentError& e) {
         std::cerr << "trelix-data build: " << e.what() << "\n";

@@ -132,6 +132,11 @@ void ContentTexts::CheckRequired(const std::string& contentDir) const {
     }
 }
 
+void ContentTexts::CheckUses(const std::vector<ContentKeyUse>& uses) const {
+    for (const auto& use : uses)
+        if (!Has(use.key)) throw ContentError(use.where, use.how + " \"" + use.key + "\" is missing from " + kFile);
+}
+
 nlohmann::json ContentTexts::CollectionJson() const {
     nlohmann::json dict = nlohmann::json::object();
     for (const auto& [key, texts] : texts_) {

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ContentKeyScan.h"
+
 // The localisation table as authored in texts/localization.tsv: a header line "key" followed
 // by language keywords ("en", "ko", ...), then one key per line with its texts. In a text, "\n"
 // is a line break, "\t" a tab and "\\" a backslash. Every language the game offers is written
@@ -21,6 +23,8 @@ public:
     bool Has(const std::string& key) const { return texts_.count(key) != 0; }
     // Fails on a key of texts/required-keys.txt that the table does not hold.
     void CheckRequired(const std::string& contentDir) const;
+    // Fails on the first use whose key the table does not hold, naming where it is used.
+    void CheckUses(const std::vector<ContentKeyUse>& uses) const;
     // The JSON form of LocalizationDataCollection.
     nlohmann::json CollectionJson() const;
 

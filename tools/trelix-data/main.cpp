@@ -2,7 +2,8 @@
 // shipped content.
 //   trelix-data encode TYPE [--framed] [IN.json]   JSON (file or stdin) to MessagePack on stdout
 //   trelix-data decode TYPE [IN]                   plain or framed MessagePack to JSON on stdout
-//   trelix-data build CONTENT_DIR OUT_DIR
+//   trelix-data build CONTENT_DIR OUT_DIR [--source-dir SRC]
+//                                                  with SRC, the text keys its code shows are checked
 // Bad input ends with exit status 1 and one line on stderr.
 
 #include <cstdio>
@@ -22,7 +23,7 @@ namespace {
 constexpr std::size_t kMaxInputBytes = 256u * 1024 * 1024;
 
 int Usage() {
-    std::cerr << "usage: trelix-data encode TYPE [--framed] [IN.json] | decode TYPE [IN] | build CONTENT_DIR OUT_DIR\n";
+    std::cerr << "usage: trelix-data encode TYPE [--framed] [IN.json] | decode TYPE [IN] | build CONTENT_DIR OUT_DIR [--source-dir SRC]\n";
     return 1;
 }
 
@@ -115,6 +116,21 @@ int Decode(const std::vector<std::string>& args) {
     return std::cout ? 0 : Fail("cannot write the output");
 }
 
+int BuildCommand(const std::vector<std::string>& args) {
+    std::vector<std::string> dirs;
+    std::string sourceDir;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--source-dir") {
+            if (++i == args.size() || !sourceDir.empty()) return Usage();
+            sourceDir = args[i];
+        } else {
+            dirs.push_back(args[i]);
+        }
+    }
+    if (dirs.size() != 2) return Usage();
+    return RunContentBuild(dirs[0], dirs[1], sourceDir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,10 +142,7 @@ int main(int argc, char** argv) {
     try {
         if (command == "encode") return Encode(args);
         if (command == "decode") return Decode(args);
-        if (command == "build") {
-            if (args.size() != 2) return Usage();
-            return RunContentBuild(args[0], args[1]);
-        }
+        if (command == "build") return BuildCommand(args);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
