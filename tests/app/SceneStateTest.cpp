@@ -3,7 +3,7 @@
 #include "data/save/PackedUserPersonalData.h"
 #include "engine/base/Log.h"
 #include "engine/pool/ObjectPool.h"
-#include "play/messages/IMessage.h"
+#include "framework/message/IMessage.h"
 
 using namespace Trelix6;
 using SceneStateEnum = Trelix6::SceneState;

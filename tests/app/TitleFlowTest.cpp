@@ -60,7 +60,7 @@ TEST_F(AppFixture, FirstPlayerEntersGameOnStageZeroAndReportsIt) {
     ASSERT_NE(reports, nullptr);
     ASSERT_EQ(reports->Held().size(), 1u);
     EXPECT_EQ(reports->Held()[0].Level, 0);
-    EXPECT_TRUE(reports->Held()[0].Success);
+    EXPECT_TRUE(reports->Held()[0].IsSuccess);
     EXPECT_EQ(reports->Held()[0].Nation, "US");
     EXPECT_EQ(reports->Held()[0].BundleID, GameApp::kApplicationIdentifier);
     EXPECT_EQ(reports->Held()[0].Version, UserData::Instance().GetAppFullVersion());

@@ -6,34 +6,6 @@
 
 namespace Trelix6 {
 
-namespace {
-
-LevelSetReport ToQueued(const StageResultReport& r) {
-    LevelSetReport q;
-    q.BundleID = r.BundleID;
-    q.Muid = r.Muid;
-    q.Version = r.Version;
-    q.Level = r.Level;
-    q.Success = r.IsSuccess;
-    q.BallCount = r.BallCount;
-    q.TurnDownCount = r.TurnDownCount;
-    q.BallDataID = r.BallDataID;
-    q.LevelGold = r.LevelGold;
-    q.Nation = r.Nation;
-    q.LastChanceCount = r.LastChanceCount;
-    q.DestroyedBrickCount = r.DestroyedBlockCount;
-    q.TotalBrickCount = r.TotalBlockCount;
-    q.Score = r.Score;
-    q.Item1UseCount = r.Item1UseCount;
-    q.Item2UseCount = r.Item2UseCount;
-    q.Item3UseCount = r.Item3UseCount;
-    q.Item4UseCount = r.Item4UseCount;
-    q.Item5UseCount = r.Item5UseCount;
-    return q;
-}
-
-}  // namespace
-
 void GamePlayServices::SetPreventEmpty(bool prevent) { ApplicationManager::Instance().SetPreventEmpty(prevent); }
 
 void GamePlayServices::LevelSet(const StageResultReport& report, std::function<void(bool)> onComplete) {
@@ -42,7 +14,7 @@ void GamePlayServices::LevelSet(const StageResultReport& report, std::function<v
         engine::Log::error("GamePlayServices: no report queue; level " + std::to_string(report.Level) + " not sent");
         return;
     }
-    queue->LevelSet(ToQueued(report), [done = std::move(onComplete)](const std::string& result) {
+    queue->LevelSet(report, [done = std::move(onComplete)](const std::string& result) {
         if (done) done(result != "error");
     });
 }

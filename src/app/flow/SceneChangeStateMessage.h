@@ -6,7 +6,7 @@
 
 #include "app/flow/SceneState.h"
 #include "data/tables/GameModeType.h"
-#include "play/messages/IMessage.h"
+#include "framework/message/IMessage.h"
 
 namespace Trelix6 {
 

@@ -8,7 +8,7 @@
 #include "app/flow/SceneState.h"
 #include "data/tables/GameModeType.h"
 #include "engine/Behaviour.h"
-#include "play/messages/IMessageService.h"
+#include "framework/message/IMessageService.h"
 
 namespace Trelix6 {
 

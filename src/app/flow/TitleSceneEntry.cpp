@@ -164,14 +164,14 @@ void TitleSceneEntry::StartFirstPlayer() {
     ApplicationManager& app = ApplicationManager::Instance();
     const AppServices& services = ApplicationManager::Services();
     if (services.Reports) {
-        LevelSetReport report;
+        StageResultReport report;
         report.BundleID = services.ApplicationIdentifier;
         const auto& record = user.ThePackedUserData();
         if (record && record->ThePackedUserPersonalData && record->ThePackedUserPersonalData->MUID)
             report.Muid = *record->ThePackedUserPersonalData->MUID;
         report.Version = user.GetAppFullVersion();
         report.Level = 0;
-        report.Success = true;
+        report.IsSuccess = true;
         report.Nation = app.GetCountryCode();
         // The queue answers with the reply text; any reply but "error" is a delivered report.
         services.Reports->LevelSet(report, [](const std::string& result) {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "app/ports/LevelSetReport.h"
+#include "play/controller/StageResultReport.h"
 
 namespace Trelix6 {
 
@@ -14,7 +14,7 @@ public:
     // Starts the sender (after every load of the player record).
     virtual void StartSender() = 0;
     // Queues one report; `done` gets the server's result text when a reply arrives.
-    virtual void LevelSet(const LevelSetReport& report, std::function<void(const std::string&)> done) = 0;
+    virtual void LevelSet(const StageResultReport& report, std::function<void(const std::string&)> done) = 0;
 };
 
 }  // namespace Trelix6

@@ -11,11 +11,11 @@ namespace Trelix6 {
 class HeldReportQueue : public IReportQueue {
 public:
     void StartSender() override {}
-    void LevelSet(const LevelSetReport& report, std::function<void(const std::string&)> done) override;
-    const std::vector<LevelSetReport>& Held() const { return held_; }
+    void LevelSet(const StageResultReport& report, std::function<void(const std::string&)> done) override;
+    const std::vector<StageResultReport>& Held() const { return held_; }
 
 private:
-    std::vector<LevelSetReport> held_;
+    std::vector<StageResultReport> held_;
 };
 
 }  // namespace Trelix6

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/messages/IMessage.h"
+#include "framework/message/IMessage.h"
 
 namespace Trelix6 {
 

@@ -6,7 +6,7 @@
 #include "data/undo/PackedGameTurnData.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
-#include "play/messages/IMessageService.h"
+#include "framework/message/IMessageService.h"
 #include "play/world/PlayBallCounts.h"
 
 namespace Trelix6 {

@@ -18,7 +18,7 @@
 #include "engine/Routine.h"
 #include "engine/base/Vector2.h"
 #include "play/core/GridCoordinate.h"
-#include "play/messages/IMessageService.h"
+#include "framework/message/IMessageService.h"
 #include "play/world/PlayContext.h"
 
 namespace Trelix6 {

@@ -4,7 +4,7 @@
 
 namespace Net::Orvane::Message {
 
-// A message between play objects. Receivers dispatch on the class name.
+// A message between game objects. Receivers dispatch on the class name.
 class IMessage {
 public:
     virtual ~IMessage() = default;
