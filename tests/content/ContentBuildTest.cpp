@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <nlohmann/json.hpp>
 
 #include "ContentBuilder.h"
@@ -158,6 +160,9 @@ struct FaultCase {
     void (*apply)(ContentFixture&);
     const char* expected;  // part of the one error line
 };
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class ContentFaults : public testing::TestWithParam<FaultCase> {};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ContentBuilder.h"
 #include "ContentError.h"
 #include "ContentFixture.h"
@@ -113,6 +115,9 @@ struct KeyFault {
     const char* sourceText;
     const char* expected;    // part of the one error line
 };
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const KeyFault& c, std::ostream* os) { *os << c.name; }
 
 class ContentKeyFaults : public testing::TestWithParam<KeyFault> {};
 

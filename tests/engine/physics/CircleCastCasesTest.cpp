@@ -1,6 +1,8 @@
 // Single-collider circle casts against shapes whose answers are worked out by hand.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <cmath>
 #include <functional>
@@ -127,6 +129,9 @@ void expectNear(Vector2 actual, Vector2 expected, const char* what) {
     EXPECT_NEAR(actual.x, expected.x, kTol) << what;
     EXPECT_NEAR(actual.y, expected.y, kTol) << what;
 }
+
+// Test names show the case name, not the bytes of the case.
+void PrintTo(const CastCase& c, std::ostream* os) { *os << c.name; }
 
 class CircleCastCases : public ::testing::TestWithParam<CastCase> {};
 
