@@ -95,7 +95,7 @@ struct WaitWhile {
     void await_resume() const noexcept {}
 };
 
-// Weak handle to a started routine (the spec's crt… fields).
+// Weak handle to a started routine, held in the crt… fields of behaviours.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
