@@ -250,18 +250,25 @@ void GameManager::StartNormalStageWithMap(std::int32_t stageIndex, std::shared_p
                                           const StageData& stage, std::function<void()> onCompleteAction) {
     setReadyPressTouch(false);
     if (ctx_.Play.Hud) ctx_.Play.Hud->SetWarningOverlay(false);
+    if (!startWithMap(crtStartStage_, stageIndex, stage.BallCount, map, GameModeType::Normal, stage.ID.value_or("")))
+        return;
+    beginNormalStage(std::move(map), stage, onCompleteAction);
+}
+
+bool GameManager::startWithMap(engine::RoutineHandle& pendingStart, std::int32_t stageIndex, std::int32_t ballCount,
+                               const std::shared_ptr<StageMapData>& map, GameModeType mode, const std::string& name) {
     UserData& user = UserData::Instance();
     ++user.GamePlayCount;
     user.InitPlayRecordInfo();
-    crtStartStage_.stop();
+    pendingStart.stop();
     ChangeSelectBall(selectedBallID(), true);
     stageIndex_ = stageIndex;
-    beginStageCounts(stage.BallCount);
-    if (std::string why = checkStageMap(map, GameModeType::Normal, stage.ID.value_or("")); !why.empty()) {
+    beginStageCounts(ballCount);
+    if (std::string why = checkStageMap(map, mode, name); !why.empty()) {
         failStageStart(why);
-        return;
+        return false;
     }
-    beginNormalStage(std::move(map), stage, onCompleteAction);
+    return true;
 }
 
 void GameManager::beginNormalStage(std::shared_ptr<StageMapData> map, const StageData& stage,
@@ -352,17 +359,8 @@ engine::Routine GameManager::etorStartRescue() {
 void GameManager::StartRescueStageWithMap(std::int32_t rowIndex, std::shared_ptr<StageMapData> map,
                                           const StageRescueData& row) {
     setReadyPressTouch(false);
-    UserData& user = UserData::Instance();
-    ++user.GamePlayCount;
-    user.InitPlayRecordInfo();
-    crtStartRescue_.stop();
-    ChangeSelectBall(selectedBallID(), true);
-    stageIndex_ = rowIndex;
-    beginStageCounts(row.BallCount);
-    if (std::string why = checkStageMap(map, GameModeType::Rescue, row.ID.value_or("")); !why.empty()) {
-        failStageStart(why);
+    if (!startWithMap(crtStartRescue_, rowIndex, row.BallCount, map, GameModeType::Rescue, row.ID.value_or("")))
         return;
-    }
     beginRescueStage(std::move(map), row);
 }
 

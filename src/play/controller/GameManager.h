@@ -131,6 +131,10 @@ private:
     // Null reason when the map can be built: present, fits the board, every brick known.
     std::string checkStageMap(const std::shared_ptr<StageMapData>& map, GameModeType mode,
                               const std::string& name) const;
+    // The shared start of a stage on a given map: counts the play, drops the pending start,
+    // sets the ball, index and counts; false, with the start failed, when the map is unfit.
+    bool startWithMap(engine::RoutineHandle& pendingStart, std::int32_t stageIndex, std::int32_t ballCount,
+                      const std::shared_ptr<StageMapData>& map, GameModeType mode, const std::string& name);
     void beginNormalStage(std::shared_ptr<StageMapData> map, const StageData& stage,
                           const std::function<void()>& onCompleteAction);
     void beginRescueStage(std::shared_ptr<StageMapData> map, const StageRescueData& row);

@@ -3,47 +3,16 @@
 #include <cmath>
 
 #include "data/manager/DataManager.h"
-#include "data/user/UserData.h"
 #include "engine/GameObject.h"
-#include "engine/base/FileStore.h"
 #include "engine/base/Mathf.h"
-#include "engine/base/PreferenceStore.h"
-#include "engine/base/ResourceStore.h"
-#include "engine/base/StorageFolders.h"
-#include "framework/randomize/Selector.h"
 #include "play/aim/BallDragController.h"
 #include "play/controller/PlayTablesLoader.h"
 
 namespace Trelix6 {
 
-HeadlessPlaySession::HeadlessPlaySession(const Options& options) : engine_(std::make_unique<engine::Engine>()) {
-    engine_->makeCurrent();
-    Net::Orvane::Randomize::Selector::SeedAndReset(options.Seed);
-
-    resources_ = std::make_shared<engine::ResourceStore>(options.Assets);
-    // Loads complete in the first pump after they were asked for, whatever the disk does.
-    engine_->addHook(engine::Engine::Phase::Routines, [store = resources_] {
-        store->waitForReads();
-        store->pump();
-    });
-
-    DataManagerContext data;
-    data.Resources = resources_;
-    DataManager::Configure(data);
-    DataManager::Initialize();
-
-    files_ = std::make_shared<engine::FileStore>(engine::StorageFolders::underDataDir(options.DataFolder));
-    files_->prepare();
-    UserDataContext user;
-    user.Files = files_;
-    user.Preferences = std::make_shared<engine::PreferenceStore>(*files_);
-    user.DeviceUniqueIdentifier = "headless";
-    user.ApplicationVersion = "0.0.0";
-    UserData::Configure(user);
-    UserData::Initialize();
-
+HeadlessPlaySession::HeadlessPlaySession(const Options& options) : runtime_(options) {
     PlayTablesLoader::Fill(tables_, DataManager::Instance());
-    board_ = std::make_unique<PlayBoardScene>(*engine_);
+    board_ = std::make_unique<PlayBoardScene>(Engine());
 
     GameManagerContext context;
     context.Play.Hud = &screens_;
@@ -52,19 +21,16 @@ HeadlessPlaySession::HeadlessPlaySession(const Options& options) : engine_(std::
     context.Screens = &screens_;
     context.Services = &services_;
     board_->FillContext(context);
-    engine::GameObject& object = engine_->createObject("GameManager");
+    engine::GameObject& object = Engine().createObject("GameManager");
     manager_ = &object.addComponent<GameManager>(std::move(context));
 }
 
 HeadlessPlaySession::~HeadlessPlaySession() {
     if (GameManager* gm = manager_.get()) gm->TheWorld().TerminateWorld();
-    engine_.reset();
-    UserData::ResetForTests();
-    DataManager::ResetForTests();
-    Net::Orvane::Randomize::Selector::Reset();
+    runtime_.Shutdown();
 }
 
-void HeadlessPlaySession::Step(float dt) { engine_->step(dt); }
+void HeadlessPlaySession::Step(float dt) { Engine().step(dt); }
 
 bool HeadlessPlaySession::StepUntil(const std::function<bool()>& done, int maxFrames, float dt) {
     for (int i = 0; i < maxFrames; ++i) {

@@ -9,13 +9,9 @@
 #include "play/controller/GameManager.h"
 #include "play/controller/HeadlessGameManagerServices.h"
 #include "play/controller/HeadlessGameScreens.h"
+#include "play/controller/HeadlessPlayRuntime.h"
 #include "play/controller/PlayBoardScene.h"
 #include "play/world/PlayTables.h"
-
-namespace engine {
-class FileStore;
-class ResourceStore;
-}  // namespace engine
 
 namespace Trelix6 {
 
@@ -25,18 +21,14 @@ namespace Trelix6 {
 // loads finish in the frame after they are asked for, so runs repeat frame for frame.
 class HeadlessPlaySession {
 public:
-    struct Options {
-        std::filesystem::path Assets;      // the built assets folder
-        std::filesystem::path DataFolder;  // the player record's folders go below it
-        std::uint32_t Seed = 0;            // the random source's seed
-    };
+    using Options = HeadlessPlayRuntime::Options;
 
     explicit HeadlessPlaySession(const Options& options);
     ~HeadlessPlaySession();
     HeadlessPlaySession(const HeadlessPlaySession&) = delete;
     HeadlessPlaySession& operator=(const HeadlessPlaySession&) = delete;
 
-    engine::Engine& Engine() { return *engine_; }
+    engine::Engine& Engine() { return runtime_.Engine(); }
     GameManager& Manager() { return *manager_.get(); }
     TXWorld& World() { return Manager().TheWorld(); }
     PlayBoardScene& Board() { return *board_; }
@@ -51,9 +43,7 @@ public:
     void Fire(float degrees);
 
 private:
-    std::unique_ptr<engine::Engine> engine_;
-    std::shared_ptr<engine::ResourceStore> resources_;
-    std::shared_ptr<engine::FileStore> files_;
+    HeadlessPlayRuntime runtime_;
     PlayTables tables_;
     HeadlessGameScreens screens_;
     HeadlessGameManagerServices services_;

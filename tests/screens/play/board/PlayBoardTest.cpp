@@ -7,22 +7,17 @@
 #include <vector>
 
 #include "data/manager/DataManager.h"
-#include "data/user/UserData.h"
 #include "engine/Engine.h"
 #include "engine/anim/LineRenderer.h"
-#include "engine/base/FileStore.h"
 #include "engine/base/Log.h"
-#include "engine/base/PreferenceStore.h"
-#include "engine/base/ResourceStore.h"
-#include "engine/base/StorageFolders.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "framework/randomize/Selector.h"
 #include "play/aim/BallDragController.h"
 #include "play/ball/ObjectBall.h"
 #include "play/brick/ObjectBrick.h"
 #include "play/controller/GameManager.h"
 #include "play/controller/HeadlessGameManagerServices.h"
+#include "play/controller/HeadlessPlayRuntime.h"
 #include "screens/play/board/BallView.h"
 #include "screens/play/board/BrickView.h"
 #include "screens/play/board/PlayBoard.h"
@@ -68,28 +63,14 @@ protected:
     void SetUp() override {
         engine::Log::setConsoleEnabled(false);
         if (!fs::exists(BuiltAssets() / "Data" / "manifest.json")) GTEST_SKIP() << "no built assets";
-        engine_ = std::make_unique<engine::Engine>();
-        engine_->makeCurrent();
-        Net::Orvane::Randomize::Selector::SeedAndReset(3);
-        resources_ = std::make_shared<engine::ResourceStore>(BuiltAssets());
-        engine_->addHook(engine::Engine::Phase::Routines, [store = resources_] {
-            store->waitForReads();
-            store->pump();
-        });
-        DataManagerContext data;
-        data.Resources = resources_;
-        DataManager::Configure(data);
-        DataManager::Initialize();
         folder_ = fs::temp_directory_path() / ("board-test-" + std::to_string(::getpid()));
-        files_ = std::make_shared<engine::FileStore>(engine::StorageFolders::underDataDir(folder_));
-        files_->prepare();
-        UserDataContext user;
-        user.Files = files_;
-        user.Preferences = std::make_shared<engine::PreferenceStore>(*files_);
-        user.DeviceUniqueIdentifier = "board-test";
-        user.ApplicationVersion = "0.0.0";
-        UserData::Configure(user);
-        UserData::Initialize();
+        HeadlessPlayRuntime::Options options;
+        options.Assets = BuiltAssets();
+        options.DataFolder = folder_;
+        options.Seed = 3;
+        options.DeviceUniqueIdentifier = "board-test";
+        runtime_ = std::make_unique<HeadlessPlayRuntime>(options);
+        engine_ = &runtime_->Engine();
 
         engine_->createObject("Main Camera").addComponent<engine::Camera>();
         PlayBoard::Config config;
@@ -102,10 +83,8 @@ protected:
     void TearDown() override {
         if (engine_) {
             if (GameManager* gm = board_ ? board_->Manager() : nullptr) gm->TheWorld().TerminateWorld();
-            engine_.reset();
-            UserData::ResetForTests();
-            DataManager::ResetForTests();
-            Net::Orvane::Randomize::Selector::Reset();
+            runtime_.reset();
+            engine_ = nullptr;
             std::error_code ec;
             fs::remove_all(folder_, ec);
         }
@@ -141,9 +120,8 @@ protected:
         return out;
     }
 
-    std::unique_ptr<engine::Engine> engine_;
-    std::shared_ptr<engine::ResourceStore> resources_;
-    std::shared_ptr<engine::FileStore> files_;
+    std::unique_ptr<HeadlessPlayRuntime> runtime_;
+    engine::Engine* engine_ = nullptr;
     fs::path folder_;
     HeadlessGameManagerServices services_;
     PlayBoard* board_ = nullptr;
