@@ -157,6 +157,19 @@ TEST_F(UserDataTest, RepeatedOrMissingStageIDKeepsTheRecordAndTheFirstEntry) {
     EXPECT_TRUE(user.IsDirtyUserData());
 }
 
+TEST_F(UserDataTest, ASmallSaveThatExpandsIntoTooManyRecordsIsKeptAside) {
+    PackedUserData stored;
+    stored.ThePackedUserStageInfo.emplace(100000, std::make_shared<PackedUserStageInfo>());
+    const auto framed = MessagePackCodec::SerializeFramed(&stored);
+    ASSERT_LT(framed.size(), 100000u) << "the compressed file is small";
+    WriteFileBytes(PersistentFile("/upd"), framed);
+    LogCapture log;
+    UserData& user = Start();
+    EXPECT_TRUE(std::filesystem::exists(PersistentFile("/upd.bad")));
+    EXPECT_TRUE(log.contains("exceeds the limit")) << "a clear error";
+    EXPECT_TRUE(user.ThePackedUserData()->ThePackedUserStageInfo->empty());
+}
+
 TEST_F(UserDataTest, NilPartsOfAStoredRecordAreRepairedWithDefaults) {
     PackedUserData stored;  // version 2, every part nil
     WriteSave("/upd", stored);
