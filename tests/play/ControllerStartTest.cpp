@@ -148,6 +148,19 @@ TEST_F(ControllerTest, UnplayableStartsReturnToTheMenu) {
              t.gm().StartNormalStageWithMap(0, map, t.stageRow(0));
          },
          "unknown brick kind 'BLK999'"},
+        {"a stage row with no ball",
+         [](ControllerTest& t) {
+             (*DataManager::Instance().RawStageDataCollection()->DataArray)[1]->BallCount = 0;
+             t.gm().StartStage(1);
+         },
+         "has no ball to fire"},
+        {"a map start with no ball",
+         [](ControllerTest& t) {
+             StageData stage = t.stageRow(0);
+             stage.BallCount = -3;
+             t.gm().StartNormalStageWithMap(0, MapWith({{3, 5, 4}}), stage);
+         },
+         "has no ball to fire"},
         {"rescue level not rotated",
          [](ControllerTest& t) {
              t.personal().ResetRescueLevelIndices(5);

@@ -137,9 +137,14 @@ void GameManager::setBallCountLabel(std::int32_t count) {
     if (ctx_.Play.Hud) ctx_.Play.Hud->SetBallCountText("x" + std::to_string(count));
 }
 
-void GameManager::beginStageCounts(std::int32_t ballCount) {
+bool GameManager::beginStageCounts(std::int32_t ballCount, const std::string& name) {
+    if (ballCount < 1) {
+        failStageStart("GameManager: stage '" + name + "' has no ball to fire (" + std::to_string(ballCount) + ")");
+        return false;
+    }
     counts_.Reset(ballCount);
     setBallCountLabel(counts_.BallCount());
+    return true;
 }
 
 void GameManager::failStageStart(const std::string& reason) {
@@ -226,7 +231,10 @@ engine::Routine GameManager::etorStartStage(std::int32_t stageIndex, std::functi
         co_return;
     }
     const StageData stage = *(*rows)[stageIndex];
-    beginStageCounts(stage.BallCount);
+    if (!beginStageCounts(stage.BallCount, stage.ID.value_or(""))) {
+        unblock();
+        co_return;
+    }
 
     const std::string name = stage.MapFilePath.value_or("");
     std::string resource = std::string("MapData/") + name;
@@ -263,7 +271,7 @@ bool GameManager::startWithMap(engine::RoutineHandle& pendingStart, std::int32_t
     pendingStart.stop();
     ChangeSelectBall(selectedBallID(), true);
     stageIndex_ = stageIndex;
-    beginStageCounts(ballCount);
+    if (!beginStageCounts(ballCount, name)) return false;
     if (std::string why = checkStageMap(map, mode, name); !why.empty()) {
         failStageStart(why);
         return false;
@@ -331,7 +339,7 @@ engine::Routine GameManager::etorStartRescue() {
     const StageRescueData data = *(*table.DataArray)[static_cast<std::size_t>(row)];
     ChangeSelectBall(selectedBallID(), true);
     stageIndex_ = row;
-    beginStageCounts(data.BallCount);
+    if (!beginStageCounts(data.BallCount, data.ID.value_or(""))) co_return;
 
     // Input comes back also when a newer rescue start stops this one while its map loads.
     struct InputBlock {
