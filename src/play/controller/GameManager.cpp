@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/containers/Saturating.h"
 #include "data/manager/DataManager.h"
 #include "data/manager/StageMapReader.h"
 #include "data/save/UnifiedInventoryCurrencyType.h"
@@ -206,7 +207,7 @@ void GameManager::StartStage(std::int32_t stageIndex, std::function<void()> onCo
     setReadyPressTouch(false);
     if (ctx_.Play.Hud) ctx_.Play.Hud->SetWarningOverlay(false);
     UserData& user = UserData::Instance();
-    ++user.GamePlayCount;
+    user.GamePlayCount = SaturatingAdd(user.GamePlayCount, 1);
     user.InitPlayRecordInfo();
     crtStartStage_.stop();
     crtStartStage_ = startRoutine(etorStartStage(stageIndex, std::move(onCompleteAction)));
@@ -266,7 +267,7 @@ void GameManager::StartNormalStageWithMap(std::int32_t stageIndex, std::shared_p
 bool GameManager::startWithMap(engine::RoutineHandle& pendingStart, std::int32_t stageIndex, std::int32_t ballCount,
                                const std::shared_ptr<StageMapData>& map, GameModeType mode, const std::string& name) {
     UserData& user = UserData::Instance();
-    ++user.GamePlayCount;
+    user.GamePlayCount = SaturatingAdd(user.GamePlayCount, 1);
     user.InitPlayRecordInfo();
     pendingStart.stop();
     ChangeSelectBall(selectedBallID(), true);
@@ -309,7 +310,7 @@ void GameManager::StartGameModeInfinity() {
 void GameManager::StartGameModeRescue() {
     setReadyPressTouch(false);
     UserData& user = UserData::Instance();
-    ++user.GamePlayCount;
+    user.GamePlayCount = SaturatingAdd(user.GamePlayCount, 1);
     user.InitPlayRecordInfo();
     crtStartRescue_.stop();
     crtStartRescue_ = startRoutine(etorStartRescue());
@@ -537,7 +538,7 @@ void GameManager::OnLastChance(bool use) {
     if (use) {
         UserData::PlayRecordInfo& record = UserData::Instance().LastPlayRecordInfo();
         record.LastChanceCount = std::min(record.LastChanceCount + 1, 2);
-        ++record.LastChanceRealLogCount;
+        record.LastChanceRealLogCount = SaturatingAdd(record.LastChanceRealLogCount, 1);
     }
     world_->ExecLastChance(use);
 }
@@ -670,10 +671,10 @@ std::int32_t GameManager::recordNormalWin(std::int32_t index, std::int32_t rank)
         PackedUserStageInfo& info = *infos[static_cast<std::size_t>(index)];
         std::int32_t medals = 0;
         if (info.ClearRank < rank) {
-            medals = rank - info.ClearRank;
+            medals = SaturatingSub(rank, info.ClearRank);
             info.SetClearRank(rank);
         }
-        info.SetClearCount(info.ClearCount + 1);
+        info.SetClearCount(SaturatingAdd(info.ClearCount, 1));
         return medals;
     }
 
