@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
@@ -20,6 +21,10 @@ engine::GameObject* FindPath(engine::Engine& engine, std::string path) {
     while (!path.empty() && path.front() == '/') path.erase(0, 1);
     return engine.find(path);
 }
+
+// Scripts give points as a screenshot shows them (origin top-left, y down); the layout's
+// reference space has its origin bottom-left.
+engine::Vector2 ReferencePoint(const ScriptCommand& c) { return {c.x, engine::Screen::kReferenceHeight - c.y}; }
 
 }  // namespace
 
@@ -72,9 +77,9 @@ bool ScriptRunner::Execute(const ScriptCommand& c, bool& quit) {
             input.pointerUp(p, engine::PointerSpace::Reference);
             return Frames(1);
         }
-        case K::Down: input.pointerDown({c.x, c.y}, engine::PointerSpace::Reference); return Frames(1);
-        case K::Move: input.pointerMove({c.x, c.y}, engine::PointerSpace::Reference); return Frames(1);
-        case K::Up: input.pointerUp({c.x, c.y}, engine::PointerSpace::Reference); return Frames(1);
+        case K::Down: input.pointerDown(ReferencePoint(c), engine::PointerSpace::Reference); return Frames(1);
+        case K::Move: input.pointerMove(ReferencePoint(c), engine::PointerSpace::Reference); return Frames(1);
+        case K::Up: input.pointerUp(ReferencePoint(c), engine::PointerSpace::Reference); return Frames(1);
         case K::Back: input.backKey(); return Frames(1);
         case K::Pause: input.push(engine::InputEvent::of(engine::InputEvent::Kind::AppPause)); return Frames(1);
         case K::Resume: input.push(engine::InputEvent::of(engine::InputEvent::Kind::AppResume)); return Frames(1);
@@ -83,7 +88,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, bool& quit) {
                 engine::Log::info("screenshot " + c.path + " skipped: no window");
                 return true;
             }
-            if (!screenshot_(c.path)) engine::Log::error("screenshot " + c.path + " could not be written");
+            if (!screenshot_(c.path)) return Fail(c, "the screenshot " + c.path + " could not be written");
             return true;
         case K::Quit: quit = true; return true;
         case K::ExpectState: {

@@ -1,21 +1,10 @@
 #include "play/world/PlayBallCounts.h"
 
 #include <algorithm>
-#include <limits>
+
+#include "data/containers/Saturating.h"
 
 namespace Trelix6 {
-
-namespace {
-
-// Counts come from saved and crafted stages too; they stop at the largest value instead of
-// wrapping round.
-std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
-}  // namespace
 
 void PlayBallCounts::Reset(std::int32_t ballCount) {
     ballCount_ = ballCount;
