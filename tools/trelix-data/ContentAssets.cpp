@@ -54,6 +54,8 @@ void WriteText(const fs::path& path, const std::string& text) {
 void ContentAssets::Place(const fs::path& contentDir, const fs::path& outDir) {
     CopyFolder(contentDir / "scenes", outDir / "Scenes", ".json");
     CopyFolder(contentDir / "sprites", outDir / "Sprites", ".json");
+    // Object trees the scenes and the code copy (pools, list rows).
+    if (fs::is_directory(contentDir / "templates")) CopyFolder(contentDir / "templates", outDir / "Templates", ".json");
     PlaceSounds(contentDir, outDir);
     PlaceFonts(outDir);
 }

@@ -10,6 +10,7 @@
 #include "app/boot/DataManagerFonts.h"
 #include "app/boot/GameComponents.h"
 #include "app/boot/GamePlayServices.h"
+#include "app/boot/MenuWiring.h"
 #include "app/boot/PlayWiring.h"
 #include "app/boot/ScriptRunner.h"
 #include "app/boot/TableLocalizationSource.h"
@@ -40,6 +41,7 @@
 #include "framework/sound/SoundManager.h"
 #include "play/controller/GameManager.h"
 #include "play/core/Constant.h"
+#include "screens/menu/MenuComponents.h"
 
 namespace Trelix6 {
 
@@ -154,6 +156,7 @@ void GameApp::ConfigureServices() {
     services_.ApplicationIdentifier = kApplicationIdentifier;
     SceneFlowHooks hooks;
     PlayWiring::FillSceneFlowHooks(hooks);
+    MenuWiring::FillSceneFlowHooks(hooks);
     ApplicationManager::Configure(services_, std::move(hooks));
 }
 
@@ -241,6 +244,9 @@ bool GameApp::Start(std::string& error) {
     loader_ = std::make_unique<engine::SceneLoader>(engine_, registry_, engine::SceneLoader::resolverFor(*resources_));
     GameComponents::RegisterAll(registry_, *loader_);
     GameComponents::RegisterPlayBoard(registry_, *playServices_);
+    MenuComponents::Register(registry_, MenuWiring::MakeMenuContext([this](const std::string& name, engine::GameObject& parent) {
+        return loader_->instantiate(name, &parent);
+    }));
     SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
 
     ConfigureServices();
