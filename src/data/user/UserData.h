@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/localization/SystemLanguage.h"
+#include "engine/base/SystemLanguage.h"
 #include "data/save/PackedLocalOnlyData.h"
 #include "data/save/PackedUserData.h"
 #include "data/user/SaveFileWriter.h"
