@@ -99,14 +99,18 @@ void GameComponents::RegisterPlayBoard(engine::ComponentRegistry& registry, Game
 }
 
 void GameComponents::RegisterAll(engine::ComponentRegistry& registry, engine::SceneLoader& loader) {
-    // Named animator controllers ("Popup") come from the assets' Animators folder.
-    engine::registerAnimComponents(registry, [&loader](const std::string& name) -> std::optional<json> {
-        const std::optional<std::string> text = loader.resolver()("Animators/" + name + ".json");
+    // Named animator controllers ("Popup") and skeletons come from the assets' Animators and
+    // Skeletons folders.
+    const auto jsonAt = [&loader](const std::string& path) -> std::optional<json> {
+        const std::optional<std::string> text = loader.resolver()(path);
         if (!text) return std::nullopt;
         json j = json::parse(*text, nullptr, false);
         if (j.is_discarded()) return std::nullopt;
         return j;
-    });
+    };
+    engine::registerAnimComponents(
+        registry, [jsonAt](const std::string& name) { return jsonAt("Animators/" + name + ".json"); },
+        [jsonAt](const std::string& name) { return jsonAt("Skeletons/" + name + ".json"); });
     engine::registerPoolComponents(registry, loader);
     engine::registerUiComponents(registry);
     RegisterGame(registry);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "WindowScene.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonShapeView.h"
 #include "engine/ui/Button.h"
 
 using namespace engine;
@@ -71,6 +73,22 @@ TEST_F(VisualLanguageTest, ButtonLooksAndIconsDrawFromTheStyleSheet) {
     EXPECT_PRED2(near, at({48 + 424 + 20, 980 + 30}), (Rgb{0x5E, 0x68, 0x73})) << at({492, 1010});
     EXPECT_PRED2(near, at({412 + 28, 1146 + 10}), (Rgb{0xFF, 0xC8, 0x3D})) << at({440, 1156});
     EXPECT_PRED2(near, at({36, 600}), (Rgb{0x2B, 0x32, 0x38})) << at({36, 600});
+}
+
+TEST_F(VisualLanguageTest, TheMascotShowsWhichAnimationRuns) {
+    const char* animations[] = {"idle_01", "run_01", "shoot_01", "clear_idle_01"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& m = box(std::string("Mascot") + animations[i], 60 + (i % 2) * 330, 760 - (i / 2) * 460, 270, 270);
+        auto& skel = m.addComponent<SkeletonAnimation>();
+        skel.setSkin(i % 2 == 0 ? "001" : "002");
+        skel.setAnimation(0, animations[i], true);
+        m.addComponent<SkeletonShapeView>().showAnimationName = true;
+    }
+    frame(8);
+    screenshot();
+    // The skins' body colours beside each belly (yellow 001, blue 002).
+    EXPECT_PRED2(near, at({60 + 45, 760 + 124}), (Rgb{0xFF, 0xC8, 0x3D})) << at({105, 884});
+    EXPECT_PRED2(near, at({390 + 45, 760 + 124}), (Rgb{0x4D, 0xA3, 0xFF})) << at({435, 884});
 }
 
 }  // namespace
