@@ -605,8 +605,10 @@ void UIMainMenuPanel::ReloadStageList() {
     if (UserData::HasInstance())
         if (const auto& record = UserData::Instance().ThePackedUserData(); record && record->ThePackedUserPersonalData)
             last = record->ThePackedUserPersonalData->LastPlayedStageIndex;
-    // The last played row shows as the third from the top.
-    list->jumpToDataIndex(last / UIStageSelectCellViewItemPanel::kCellsPerRow - 2, 0.0f, 0.0f, true);
+    // The last played row shows as the third from the top; the first rows leave the list
+    // at its top.
+    const std::int32_t row = last / UIStageSelectCellViewItemPanel::kCellsPerRow - 2;
+    if (row > 0) list->jumpToDataIndex(row, 0.0f, 0.0f, true);
 }
 
 void UIMainMenuPanel::SelectStage(std::int32_t stageDataIndex) {
