@@ -1,6 +1,8 @@
 #include "app/boot/GameComponents.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "app/boot/GamePlayServices.h"
 #include "app/boot/PlayWiring.h"
@@ -9,7 +11,9 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/pool/PoolComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiComponents.h"
+#include "framework/halcyx/PopupBackdrop.h"
 #include "framework/halcyx/UIPanel.h"
 #include "framework/halcyx/UIPopupPanel.h"
 #include "framework/localization/LocalizeTMText.h"
@@ -69,6 +73,12 @@ void GameComponents::RegisterGame(engine::ComponentRegistry& registry) {
         registry.add("UIPopupPanel", [](engine::GameObject& go, const json&) -> engine::Component& {
             return go.addComponent<Net::Orvane::Halcyx::UIPopupPanel>();
         });
+    if (!registry.has("PopupBackdrop"))
+        registry.add("PopupBackdrop", [](engine::GameObject& go, const json& j) -> engine::Component& {
+            auto& backdrop = go.addComponent<Net::Orvane::Halcyx::PopupBackdrop>();
+            backdrop.Opacity = j.value("opacity", 1.0f);
+            return backdrop;
+        });
     if (!registry.has("UIPanel"))
         registry.add("UIPanel", [](engine::GameObject& go, const json& j) -> engine::Component& {
             auto& panel = go.addComponent<Net::Orvane::Halcyx::UIPanel>();
@@ -89,7 +99,14 @@ void GameComponents::RegisterPlayBoard(engine::ComponentRegistry& registry, Game
 }
 
 void GameComponents::RegisterAll(engine::ComponentRegistry& registry, engine::SceneLoader& loader) {
-    engine::registerAnimComponents(registry);
+    // Named animator controllers ("Popup") come from the assets' Animators folder.
+    engine::registerAnimComponents(registry, [&loader](const std::string& name) -> std::optional<json> {
+        const std::optional<std::string> text = loader.resolver()("Animators/" + name + ".json");
+        if (!text) return std::nullopt;
+        json j = json::parse(*text, nullptr, false);
+        if (j.is_discarded()) return std::nullopt;
+        return j;
+    });
     engine::registerPoolComponents(registry, loader);
     engine::registerUiComponents(registry);
     RegisterGame(registry);
