@@ -247,7 +247,12 @@ bool GameApp::Start(std::string& error) {
         return false;
     }
     resources_ = std::make_shared<engine::ResourceStore>(assets);
-    engine_.addHook(engine::Engine::Phase::Routines, [store = resources_] { store->pump(); });
+    // Scripted and headless runs finish every load in the frame after it was asked for,
+    // whatever the disk does, so they replay frame for frame.
+    engine_.addHook(engine::Engine::Phase::Routines, [this, store = resources_] {
+        if (!options_.Script.empty() || !window_.backend) store->waitForReads();
+        store->pump();
+    });
 
     loader_ = std::make_unique<engine::SceneLoader>(engine_, registry_, engine::SceneLoader::resolverFor(*resources_));
     GameComponents::RegisterAll(registry_, *loader_);
@@ -330,7 +335,9 @@ int GameApp::RunScript() {
     if (!badOption_.empty()) return BadOptionExit();
     switch (outcome) {
         case ScriptRunner::Outcome::Failed: return 1;
-        case ScriptRunner::Outcome::FrameLimit: Log::info("script stopped at the frame limit"); return 0;
+        case ScriptRunner::Outcome::FrameLimit:
+            Log::info(engine_.quitRequested() ? "script stopped: the game quit" : "script stopped at the frame limit");
+            return 0;
         case ScriptRunner::Outcome::Finished:
         case ScriptRunner::Outcome::Quit: return 0;
     }
