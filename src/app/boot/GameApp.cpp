@@ -153,6 +153,7 @@ void GameApp::ConfigureServices() {
     services_.ApplicationIdentifier = kApplicationIdentifier;
     SceneFlowHooks hooks;
     PlayWiring::FillSceneFlowHooks(hooks);
+    PlayWiring::FillHudHooks(hooks);
     ApplicationManager::Configure(services_, std::move(hooks));
 }
 
@@ -220,11 +221,19 @@ bool GameApp::Start(std::string& error) {
         return false;
     }
     resources_ = std::make_shared<engine::ResourceStore>(assets);
-    engine_.addHook(engine::Engine::Phase::Routines, [store = resources_] { store->pump(); });
+    // Headless and scripted runs replay frame for frame: a load completes in the first frame
+    // after it was asked for, however long the disk takes.
+    const bool replayable = options_.Headless || !options_.Script.empty() || !window_.backend;
+    engine_.addHook(engine::Engine::Phase::Routines, [store = resources_, replayable] {
+        if (replayable) store->waitForReads();
+        store->pump();
+    });
 
     loader_ = std::make_unique<engine::SceneLoader>(engine_, registry_, engine::SceneLoader::resolverFor(*resources_));
     GameComponents::RegisterAll(registry_, *loader_);
-    GameComponents::RegisterPlayBoard(registry_, *playServices_);
+    playScreenPorts_ = PlayWiring::MakePlayScreenPorts();
+    GameComponents::RegisterPlayBoard(registry_, *playServices_, playScreenPorts_);
+    GameComponents::RegisterPlayScreens(registry_, playScreenPorts_);
     SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
 
     ConfigureServices();
