@@ -62,7 +62,7 @@ app_pause)
 play_win)
     run play_win.txt --stage 1
     expect_status 0
-    grep -q "play screens: stage clear with 2 stars" "$work/out" || fail "no success panel with two stars"
+    grep -q "play screens: stage clear with 3 stars" "$work/out" || fail "no success panel with three stars"
     grep -q "SceneStateManager: Game -> Game" "$work/out" || fail "Next did not start the next stage"
     grep -q '"event":"FlowInGame","params":\[\["Success","Next"\]\]' "$work/data/data/analytics.jsonl" ||
         fail "no Success/Next flow event"
@@ -85,6 +85,15 @@ failed_expect)
     expect_status 1
     grep -q "script line 2 failed: expect state Main" "$work/out" || fail "the failed line is not printed"
     grep -q "found: state Game" "$work/out" || fail "what was found is not printed"
+    ;;
+short_names)
+    run first_start.txt
+    expect_status 0
+    run short_names.txt
+    expect_status 1
+    grep -q "script line 13 failed: expect Window active" "$work/out" || fail "the ambiguous line is not refused"
+    grep -q 'found: "Window" fits 2 objects: OverlayCanvas/PopupRoot/ExitPanel/Window, OverlayCanvas/PopupRoot/TermsPanel/Window' "$work/out" ||
+        fail "the matches are not listed"
     ;;
 bad_option)
     "$trelix" --headless --frames many >"$work/out" 2>&1
