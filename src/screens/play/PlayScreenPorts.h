@@ -20,7 +20,7 @@ namespace Trelix6 {
 class IPlayPopups;
 
 // What the play screens ask of the application: scene-state messages, the scene registry,
-// the input blocker, analytics, ads and the gold counter. The application fills these in;
+// the input blocker, analytics and ads. The application fills these in;
 // an empty one is logged by its caller and skipped.
 struct PlayScreenPorts {
     // A scene-state message for play: Game with a mode, a stage (Normal) and the
@@ -48,8 +48,7 @@ struct PlayScreenPorts {
     // The ad-button watch: the button turns usable once an ad is ready.
     std::function<void(engine::Behaviour& owner, int key, engine::Selectable* button)> StartCheckAD;
 
-    // The gold counter: set to the balance at once; a gold fly-in toward it.
-    std::function<void()> ForceCurrencyGold;
+    // A gold fly-in toward the gold counter, where the main menu's fly-in is missing.
     std::function<void(std::int64_t amount, engine::Vector3 from)> GoldFlyIn;
     // Where a fly-in starts: the user-interface element selected last.
     std::function<engine::Vector3()> LastSelectedPosition;

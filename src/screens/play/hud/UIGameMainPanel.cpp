@@ -24,6 +24,7 @@
 #include "framework/localization/LocalizeTMText.h"
 #include "framework/sound/SoundManager.h"
 #include "play/controller/GameManager.h"
+#include "screens/menu/UIMainMenuPanel.h"
 #include "screens/play/IPlayPopups.h"
 #include "screens/play/ScreenFields.h"
 
@@ -98,7 +99,21 @@ engine::Animator* UIGameMainPanel::stageTextAnim() const {
 
 void UIGameMainPanel::onCreate() {
     UIPanel::onCreate();
+    if (UIMainMenuPanel* menu = UIMainMenuPanel::Instance()) menu->SetGameGoldCounter(this);
 }
+
+void UIGameMainPanel::onDestroy() {
+    if (UIMainMenuPanel* menu = UIMainMenuPanel::Instance()) menu->SetGameGoldCounter(nullptr);
+}
+
+void UIGameMainPanel::SetGoldText(const std::string& text) { setText("GoldText", text); }
+
+engine::Vector3 UIGameMainPanel::GoldIconWorldPosition() const {
+    engine::GameObject* icon = field("GoldIconImage");
+    return icon ? icon->transform().position() : engine::Vector3{};
+}
+
+void UIGameMainPanel::PopGoldCounter() { trigger("MyGoldAnimator", "Pop"); }
 
 void UIGameMainPanel::OnCreate() {
     UIPanel::OnCreate();
@@ -110,7 +125,10 @@ void UIGameMainPanel::OnCreate() {
     };
     IPlayPopups* popups = ports_->Popups.get();
     wire("BallChangeBtn", [popups] {
-        if (popups) popups->OpenShop(IPlayPopups::ShopTab::Ball);
+        if (UIMainMenuPanel* menu = UIMainMenuPanel::Instance())
+            menu->OnClickBallShopBtn();
+        else if (popups)
+            popups->OpenShop(IPlayPopups::ShopTab::Ball);
     });
     wire("PauseBtn", [this] { OnClickPauseBtn(); });
     wire("GatherBtn", [this] { onClickGatherBtn(); });
@@ -158,8 +176,8 @@ void UIGameMainPanel::Open() {
     UpdateScore();
     SetGatherInteractable(false);
     if (auto* g = widget<engine::CanvasGroup>("UIShootingCanvasGroup")) g->setInteractable(true);
-    if (ports_->ForceCurrencyGold) {
-        ports_->ForceCurrencyGold();
+    if (UIMainMenuPanel* menu = UIMainMenuPanel::Instance()) {
+        menu->OnForceCurrencyGold();
     } else if (UserData::HasInstance()) {
         setText("GoldText", std::to_string(UserData::Instance().GetCurrencyQuantity(UnifiedInventoryCurrencyType::Gold)));
     }

@@ -10,6 +10,7 @@
 #include "engine/Routine.h"
 #include "engine/base/Vector2.h"
 #include "framework/halcyx/UIPanel.h"
+#include "screens/menu/IGameGoldCounter.h"
 #include "screens/play/PlayScreenPorts.h"
 #include "screens/play/hud/ScoreStarRank.h"
 
@@ -39,7 +40,7 @@ class GameManager;
 // score, best score and turn, the stage title, the mascot at the launch point, the
 // speed-up banner, the aiming and volley button rows, the gold and pause buttons, and the
 // pop-ups it holds. Its widgets are the objects below it named after its fields.
-class UIGameMainPanel : public Net::Orvane::Halcyx::UIPanel {
+class UIGameMainPanel : public Net::Orvane::Halcyx::UIPanel, public IGameGoldCounter {
 public:
     static constexpr const char* kTypeName = "UIGameMainPanel";
     static constexpr float kMascotMoveSeconds = 0.334f;
@@ -80,7 +81,13 @@ public:
     float ScoreBarValue() const;
     bool OpenFirstAllBallReady() const { return openFirstAllBallReady_; }
 
+    // The gold counter of the Game state, written by the main menu's counter service.
+    void SetGoldText(const std::string& text) override;
+    engine::Vector3 GoldIconWorldPosition() const override;
+    void PopGoldCounter() override;
+
     void onCreate() override;
+    void onDestroy() override;
     void lateUpdate() override;
     void onDisable() override;
 

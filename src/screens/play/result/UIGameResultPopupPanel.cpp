@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "play/controller/GameManager.h"
+#include "screens/menu/UIMainMenuPanel.h"
+#include "screens/menu/UserRewardInfo.h"
 #include "screens/play/IPlayPopups.h"
 #include "screens/play/ScreenFields.h"
 #include "screens/play/result/ResultTimeLeft.h"
@@ -40,12 +42,19 @@ void UIGameResultPopupPanel::wire(std::string_view name, std::function<void()> a
 void UIGameResultPopupPanel::OnCreate() {
     UIPopupPanel::OnCreate();
     wire("ParadeRewardBtn", [ports = ports_] {
-        if (ports->Popups) ports->Popups->OpenParadeReward();
+        if (UIMainMenuPanel* menu = UIMainMenuPanel::Instance())
+            menu->OnClickParadeRewardBtn();
+        else if (ports->Popups)
+            ports->Popups->OpenParadeReward();
     });
     wire("RescueBtn", [this] { OnClickRescueBtn(); });
 }
 
 void UIGameResultPopupPanel::OnClickRescueBtn() {
+    if (UIMainMenuPanel* menu = UIMainMenuPanel::Instance()) {
+        menu->OnClickRescueModeBtn();
+        return;
+    }
     // A result on top of the stack gives way to the rescue list.
     if (UIPopup* top = UIPopup::LastPopupStack.Peek(); top == this) {
         if (GameManager* gm = manager()) gm->SetImpactBallState(false);
@@ -96,8 +105,17 @@ void UIGameResultPopupPanel::OnClickADGoldBtn() {
             if (auto gold = user.GetCurrency(UnifiedInventoryCurrencyType::Gold)) gold->Quantity += amount;
             user.PropertyChanged();
         }
-        if (ports->GoldFlyIn)
-            ports->GoldFlyIn(amount, ports->LastSelectedPosition ? ports->LastSelectedPosition() : engine::Vector3{});
+        const engine::Vector3 from = ports->LastSelectedPosition ? ports->LastSelectedPosition() : engine::Vector3{};
+        if (UIMainMenuPanel* menu = UIMainMenuPanel::Instance(); menu && UserData::HasInstance()) {
+            UserRewardInfo info;
+            info.InventoryItem = UserData::Instance().GetCurrency(UnifiedInventoryCurrencyType::Gold);
+            info.SubType = 0;
+            info.Quantity = amount;
+            info.FromPos = from;
+            menu->DoUserRewardDirector(info);
+        } else if (ports->GoldFlyIn) {
+            ports->GoldFlyIn(amount, from);
+        }
     };
     ports_->ShowRewarded(std::move(click), std::move(success), {});
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "framework/sound/SoundManager.h"
 #include "play/controller/GameManager.h"
+#include "screens/menu/UIMainMenuPanel.h"
 #include "screens/play/IPlayPopups.h"
 #include "screens/play/ScreenFields.h"
 
@@ -40,7 +41,10 @@ void UIGameResultSuccessPanel::OnCreate() {
     wire("NextBtn", [this] { OnClickNextBtn(); });
     wire("ADGoldBtn", [this] { OnClickADGoldBtn(); });
     wire("CurrencyStarRewardBtn", [ports = ports_] {
-        if (ports->Popups) ports->Popups->OpenStarPass();
+        if (UIMainMenuPanel* menu = UIMainMenuPanel::Instance())
+            menu->OnClickCurrencyStarRewardBtn();
+        else if (ports->Popups)
+            ports->Popups->OpenStarPass();
     });
     setText("AdFreeGoldRewardText", "+" + std::to_string(FreeGoldAmount()));
 }
