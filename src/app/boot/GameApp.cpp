@@ -164,6 +164,7 @@ void GameApp::ConfigureServices() {
     services_.ApplicationIdentifier = kApplicationIdentifier;
     SceneFlowHooks hooks;
     PlayWiring::FillSceneFlowHooks(hooks);
+    PlayWiring::FillHudHooks(hooks);
     MenuWiring::FillSceneFlowHooks(hooks);
     ApplicationManager::Configure(services_, std::move(hooks));
 }
@@ -247,16 +248,19 @@ bool GameApp::Start(std::string& error) {
         return false;
     }
     resources_ = std::make_shared<engine::ResourceStore>(assets);
-    // Scripted and headless runs finish every load in the frame after it was asked for,
-    // whatever the disk does, so they replay frame for frame.
-    engine_.addHook(engine::Engine::Phase::Routines, [this, store = resources_] {
-        if (!options_.Script.empty() || !window_.backend) store->waitForReads();
+    // Headless and scripted runs replay frame for frame: a load completes in the first frame
+    // after it was asked for, however long the disk takes.
+    const bool replayable = options_.Headless || !options_.Script.empty() || !window_.backend;
+    engine_.addHook(engine::Engine::Phase::Routines, [store = resources_, replayable] {
+        if (replayable) store->waitForReads();
         store->pump();
     });
 
     loader_ = std::make_unique<engine::SceneLoader>(engine_, registry_, engine::SceneLoader::resolverFor(*resources_));
     GameComponents::RegisterAll(registry_, *loader_);
-    GameComponents::RegisterPlayBoard(registry_, *playServices_);
+    playScreenPorts_ = PlayWiring::MakePlayScreenPorts();
+    GameComponents::RegisterPlayBoard(registry_, *playServices_, playScreenPorts_);
+    GameComponents::RegisterPlayScreens(registry_, playScreenPorts_);
     MenuComponents::Register(registry_, MenuWiring::MakeMenuContext([this](const std::string& name, engine::GameObject& parent) {
         return loader_->instantiate(name, &parent);
     }));
