@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/boot/DataManagerFonts.h"
+#include "app/boot/EditorWiring.h"
 #include "app/boot/GameComponents.h"
 #include "app/boot/GamePlayServices.h"
 #include "app/boot/PlayWiring.h"
@@ -26,6 +27,8 @@
 #include "app/standins/NoReminderService.h"
 #include "data/manager/DataManager.h"
 #include "data/user/UserData.h"
+#include "devtools/editor/EditorRequest.h"
+#include "devtools/prototypes/PrototypeComponents.h"
 #include "engine/Scene.h"
 #include "engine/base/Log.h"
 #include "engine/base/PreferenceStore.h"
@@ -110,6 +113,7 @@ void GameApp::ResetSingletons() {
     Net::Orvane::Halcyx::UIPopup::ResetStatics();
     Net::Orvane::Localization::LocalizeLabel::ResetSource();
     Constant::ResetGridAroundRelativeXY();
+    EditorRequest::ResetSettings();
     engine::WallClock::reset();
 }
 
@@ -153,6 +157,7 @@ void GameApp::ConfigureServices() {
     services_.ApplicationIdentifier = kApplicationIdentifier;
     SceneFlowHooks hooks;
     PlayWiring::FillSceneFlowHooks(hooks);
+    if (options_.UsesEditorServer()) EditorWiring::UseEditorServer(hooks, options_.EditorURL);
     ApplicationManager::Configure(services_, std::move(hooks));
 }
 
@@ -225,18 +230,36 @@ bool GameApp::Start(std::string& error) {
     loader_ = std::make_unique<engine::SceneLoader>(engine_, registry_, engine::SceneLoader::resolverFor(*resources_));
     GameComponents::RegisterAll(registry_, *loader_);
     GameComponents::RegisterPlayBoard(registry_, *playServices_);
+    PrototypeComponents::Register(registry_);
     SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
 
     ConfigureServices();
     ConfigureData();
 
     if (!options_.Headless && !window_.backend) Log::info("trelix: no window; running headless");
+    if (!options_.Scene.empty()) return OpenPrototypeScene(error);
     engine::Scene* title = loader_->loadSceneAdditive(SceneDirectory::SceneName(SceneDirectory::kTitleBuildIndex));
     if (!title) {
         error = "the title scene did not load: " + loader_->lastError();
         return false;
     }
     engine_.setActiveScene(*title);
+    return true;
+}
+
+bool GameApp::OpenPrototypeScene(std::string& error) {
+    if (!PrototypeComponents::IsPrototypeScene(options_.Scene)) {
+        error = "--scene needs a prototype scene (BallMoveTest, FirstPlaySceneCircle, FirstPlaySceneNewBall or "
+                "FirstPlaySceneStarter), not \"" + options_.Scene + "\"";
+        return false;
+    }
+    engine::Scene* scene = loader_->loadSceneAdditive(options_.Scene);
+    if (!scene) {
+        error = "the scene " + options_.Scene + " did not load: " + loader_->lastError();
+        return false;
+    }
+    engine_.setActiveScene(*scene);
+    Log::info("trelix: opened the prototype scene " + options_.Scene);
     return true;
 }
 

@@ -67,6 +67,8 @@ private:
     void ConfigureData();
     void ResetSingletons();
     int RunScript();
+    // --scene: a ball-movement prototype scene in place of the title.
+    bool OpenPrototypeScene(std::string& error);
     // --stage / --mode: once start-up has left the title, asks for that play (once).
     void RequestCommandLinePlay();
 
