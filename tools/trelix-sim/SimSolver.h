@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "SimOptions.h"
+
+namespace trelix_sim {
+
+class SimGame;
+
+// A simulated player. Each turn it tries a spread of angles from the same board, refined
+// around the best, and keeps the shot that leaves the board best: the stage won (with the
+// highest score), else the fewest hit points left, the lowest brick furthest from the bottom
+// and extra balls picked up. A shot is tried on the live board and taken back with the
+// game's own undo; the board of each turn is then rebuilt by replaying the kept shots from
+// the start, so the printed shot list plays the same game again with --aim.
+class SimSolver {
+public:
+    enum Status { Ok = 0, BadInput = 1, Stuck = 2 };
+
+    SimSolver(const SimOptions& options, std::ostream& out) : options_(options), out_(out) {}
+    Status Run(std::string& error);
+
+    // One tried shot and the board it left when its balls were back.
+    struct Trial {
+        std::string Aim;  // the angle as printed, so that it reads back to the same float
+        float Degrees = 0.0f;
+        bool Won = false;
+        bool Lost = false;
+        std::int64_t HitPointsLeft = 0;
+        int LowestRow = 0;
+        int ExtraBalls = 0;
+        std::int32_t Points = 0;  // score of this volley
+        double Cost = 0.0;        // lower is better
+    };
+
+private:
+    // A game with the kept shots replayed; Ready when it waits for the next shot.
+    int replay(SimGame& game, std::string& error);
+    bool tryShot(SimGame& game, Trial& trial, std::string& error);
+    bool undoShot(SimGame& game, std::string& error);
+    // Tries the turn's shots; game is replaced when a try cannot be taken back, and reset
+    // when the last one could not.
+    std::vector<Trial> searchTurn(std::unique_ptr<SimGame>& game, std::string& error, bool& failed);
+    void noteSpread(const std::vector<Trial>& trials, const Trial& best);
+
+    const SimOptions& options_;
+    std::ostream& out_;
+    std::vector<std::string> shots_;
+    std::int64_t spreadLow_ = 0, spreadHigh_ = 0;
+    long long trials_ = 0;
+};
+
+}  // namespace trelix_sim
