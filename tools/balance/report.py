@@ -3,11 +3,12 @@
 of both stage-table variants, the rescue levels and Infinity, written as docs/balance.md.
 
 usage: tools/balance/report.py [--build DIR] [--jobs N] [--out FILE] [--solutions FILE]
-                               [--stages N] [--no-plain] [--stars FILE]
+                               [--stages N] [--no-plain] [--apply-stars] [--json FILE]
 
 Each stage is one trelix-sim process (--jobs at a time, default 8). --solutions writes the
-solver's shot lists, one game a line, for the replay tests. --stars writes the star scores
-the policy below proposes, as JSON, for tools/balance/set_stars.py.
+solver's shot lists, one game a line, for the replay tests (tests/sim/solutions.txt).
+--apply-stars sets every stage's Star2Score and Star3Score in both stage tables by the star
+policy below (and the star line of the variant-A map's comment) before the report is written.
 """
 import argparse
 import concurrent.futures
@@ -93,18 +94,48 @@ def map_room(variant, name):
     return min(rows) if rows else 0
 
 
+def floor10(x):
+    return int(x) // 10 * 10
+
+
 def star_policy(row):
-    """Three stars at the solver's score at most, above what the plain player usually makes;
-    two stars for a good game: the low end of the solver's near-best shots, between the two."""
-    best = row["score"]
-    plain_wins = sorted(g["score"] for g in row.get("plain", []) if g["result"] == "win")
-    plain_top = plain_wins[-1] if plain_wins else 0
-    star3 = max(10, (best * 9 // 10) // 10 * 10)
-    near_low = min(row["near"][0], best)
-    plain_mid = statistics.median(plain_wins) if plain_wins else 0
-    star2 = max(near_low * 7 // 10, (plain_mid + star3) // 2)
-    star2 = min(star2, star3 * 85 // 100) // 10 * 10
-    return {"Star2Score": int(max(10, star2)), "Star3Score": int(star3), "plain_top": plain_top}
+    """Three stars just under the solver's score, so a very good game reaches them and the
+    plain player seldom does; two stars for a good game: better than the plain player's
+    typical win, between 60% and 85% of the three-star mark."""
+    star3 = max(20, floor10(row["score"] * 0.95))
+    wins = sorted(g["score"] for g in row.get("plain", []) if g["result"] == "win")
+    typical = statistics.median(wins) + 10 if wins else star3 * 0.7
+    star2 = floor10(min(max(typical, star3 * 0.6), star3 * 0.85))
+    return max(10, star2), star3
+
+
+def apply_stars(rows):
+    for v in VARIANTS:
+        path = os.path.join(ROOT, "content", "tables", "StageDataCollection_%s.json" % v)
+        with open(path) as f:
+            text = f.read()
+        for r in rows:
+            if r["kind"] != "normal" or r["variant"] != v:
+                continue
+            star2, star3 = star_policy(r)
+            index = r["number"] - 1
+            pattern = re.compile(r'(\{"DataIndex": %d,.*?"Star2Score": )\d+(, "Star3Score": )\d+' % index)
+            text, n = pattern.subn(lambda m: "%s%d%s%d" % (m.group(1), star2, m.group(2), star3), text)
+            if n != 1:
+                raise RuntimeError("stage row %d not found in %s" % (index, path))
+            if v == "A":
+                map_path = os.path.join(ROOT, "content", "maps", "MapData", read_table(v)[index]["MapFilePath"] + ".txt")
+                with open(map_path) as f:
+                    m = f.read()
+                m = re.sub(r"stars at \d+ and \d+", "stars at %d and %d" % (star2, star3), m, count=1)
+                with open(map_path, "w") as f:
+                    f.write(m)
+        with open(path, "w") as f:
+            f.write(text)
+
+
+def stars_of(score, t):
+    return 3 if score >= t["Star3Score"] else 2 if score >= t["Star2Score"] else 1
 
 
 def plain_summary(row):
@@ -129,24 +160,34 @@ def write_report(rows, out, elapsed, jobs):
              % ", ".join("`%s`" % a for a in PLAIN_AIMS),
              "- **Room**: rows between the lowest brick and the bottom at the start, the turns a player",
              "  survives without clearing anything.",
-             "- **Stars**: the table's `Star2Score` and `Star3Score`; *plain 3★* counts plain games that",
-             "  reached three stars.", ""]
+             "- **Stars** (★★, ★★★): the table's `Star2Score` and `Star3Score`, set from these games by",
+             "  `--apply-stars`: three stars at 95% of the solver's score, two stars just above the plain",
+             "  player's median winning score but within 60% to 85% of the three-star mark (70% when the",
+             "  plain player never wins), both rounded down to tens. *Plain 3★* counts plain games that",
+             "  reached three stars.",
+             "- **Difficulty** rises with the stage: the plain player's wins fall from about 16 of 20 to",
+             "  3 of 20, and every tenth stage (boss) sits about 3 wins below its neighbours",
+             "  (`tools/balance/tune.py` scales each map's hit points to that curve).", ""]
     for v in VARIANTS:
         vr = sorted((r for r in normal if r["variant"] == v), key=lambda r: r["number"])
         won = sum(1 for r in vr if r["result"] == "win")
         plain_won = sum(1 for r in vr if plain_summary(r)[0] > 0)
-        plain3 = sum(sum(1 for g in plain_summary(r)[2] if g["stars"] == 3) for r in vr)
+        plain3 = sum(sum(1 for g in plain_summary(r)[2] if stars_of(g["score"], tables[v][r["number"] - 1]) == 3)
+                     for r in vr)
+        plain2 = sum(sum(1 for g in plain_summary(r)[2] if stars_of(g["score"], tables[v][r["number"] - 1]) >= 2)
+                     for r in vr)
         plain_games = sum(plain_summary(r)[1] for r in vr)
         lines += ["## Normal stages, variant %s" % v, "",
-                  "Solver: %d of %d stages won. Plain player: %d stages won at least once; %d of %d games "
-                  "reached three stars." % (won, len(vr), plain_won, plain3, plain_games), "",
+                  "Solver: %d of %d stages won. Plain player: %d stages won at least once; of its %d games, "
+                  "%d won with two stars or more and %d with three." % (won, len(vr), plain_won, plain_games, plain2,
+                                                                          plain3), "",
                   "| Stage | Balls | Room | Solver | Turns | Score | Near-best | ★★ | ★★★ | Plain wins | Plain best | Plain 3★ |",
                   "|---:|---:|---:|:---|---:|---:|:---|---:|---:|---:|---:|---:|"]
         for r in vr:
             t = tables[v][r["number"] - 1]
             n_win, n_games, wins = plain_summary(r)
             best = max((g["score"] for g in wins), default=0)
-            three = sum(1 for g in wins if g["stars"] == 3)
+            three = sum(1 for g in wins if stars_of(g["score"], t) == 3)
             boss = " (boss)" if r["number"] % BOSS_EVERY == 0 else ""
             lines.append("| %d%s | %d | %d | %s | %d | %d | %d–%d | %d | %d | %d/%d | %s | %d |" % (
                 r["number"], boss, t["BallCount"], map_room(v, t["MapFilePath"]), r["result"], r["turns"], r["score"],
@@ -185,7 +226,7 @@ def main():
     p.add_argument("--jobs", type=int, default=8)
     p.add_argument("--out", default=os.path.join(ROOT, "docs", "balance.md"))
     p.add_argument("--solutions")
-    p.add_argument("--stars")
+    p.add_argument("--apply-stars", action="store_true")
     p.add_argument("--stages", type=int, default=60)
     p.add_argument("--no-plain", action="store_true")
     p.add_argument("--json", help="also keep every game's row as JSON")
@@ -206,17 +247,14 @@ def main():
             print("%-8s %2d %s %-5s turns %3d score %5d (%.1f s)" % (row["kind"], row["number"], row["variant"],
                   row["result"], row["turns"], row["score"], row["seconds"]), file=sys.stderr, flush=True)
     elapsed = time.monotonic() - start
+    if a.apply_stars:
+        apply_stars(rows)
     write_report(rows, a.out, elapsed, a.jobs)
     if a.solutions:
         write_solutions(rows, a.solutions)
     if a.json:
         with open(a.json, "w") as f:
             json.dump(rows, f)
-    if a.stars:
-        stars = {v: {str(r["number"]): star_policy(r) for r in rows if r["kind"] == "normal" and r["variant"] == v}
-                 for v in VARIANTS}
-        with open(a.stars, "w") as f:
-            json.dump(stars, f, indent=1)
     print("wall time %.1f s" % elapsed, file=sys.stderr)
 
 
