@@ -65,6 +65,15 @@ failed_expect)
     grep -q "script line 2 failed: expect state Main" "$work/out" || fail "the failed line is not printed"
     grep -q "found: state Game" "$work/out" || fail "what was found is not printed"
     ;;
+short_names)
+    run first_start.txt
+    expect_status 0
+    run short_names.txt
+    expect_status 1
+    grep -q "script line 13 failed: expect Window active" "$work/out" || fail "the ambiguous line is not refused"
+    grep -q 'found: "Window" fits 2 objects: OverlayCanvas/PopupRoot/ExitPanel/Window, OverlayCanvas/PopupRoot/TermsPanel/Window' "$work/out" ||
+        fail "the matches are not listed"
+    ;;
 bad_option)
     "$trelix" --headless --frames many >"$work/out" 2>&1
     status=$?

@@ -32,6 +32,9 @@ PLAIN_SEEDS = (1, 2)
 
 def run_sim(sim, assets, args):
     out = subprocess.run([sim, "--content", assets] + args, capture_output=True, text=True)
+    if out.returncode == 2 and "--solve" not in args:
+        # A ball that never came home; a player would gather the balls.
+        return [{"result": "stuck", "score": 0, "turns": 0, "stars": 0}]
     if out.returncode != 0:
         raise RuntimeError("trelix-sim %s: %s" % (" ".join(args), out.stderr.strip()))
     return [json.loads(line) for line in out.stdout.splitlines() if line.strip()]
@@ -172,6 +175,7 @@ def write_report(rows, out, elapsed, jobs):
         vr = sorted((r for r in normal if r["variant"] == v), key=lambda r: r["number"])
         won = sum(1 for r in vr if r["result"] == "win")
         plain_won = sum(1 for r in vr if plain_summary(r)[0] > 0)
+        stuck = sum(1 for r in vr for g in r.get("plain", []) if g["result"] == "stuck")
         plain3 = sum(sum(1 for g in plain_summary(r)[2] if stars_of(g["score"], tables[v][r["number"] - 1]) == 3)
                      for r in vr)
         plain2 = sum(sum(1 for g in plain_summary(r)[2] if stars_of(g["score"], tables[v][r["number"] - 1]) >= 2)
@@ -179,8 +183,8 @@ def write_report(rows, out, elapsed, jobs):
         plain_games = sum(plain_summary(r)[1] for r in vr)
         lines += ["## Normal stages, variant %s" % v, "",
                   "Solver: %d of %d stages won. Plain player: %d stages won at least once; of its %d games, "
-                  "%d won with two stars or more and %d with three." % (won, len(vr), plain_won, plain_games, plain2,
-                                                                          plain3), "",
+                  "%d won with two stars or more and %d with three; %d never ended (a ball kept flying)."
+                  % (won, len(vr), plain_won, plain_games, plain2, plain3, stuck), "",
                   "| Stage | Balls | Room | Solver | Turns | Score | Near-best | ★★ | ★★★ | Plain wins | Plain best | Plain 3★ |",
                   "|---:|---:|---:|:---|---:|---:|:---|---:|---:|---:|---:|---:|"]
         for r in vr:

@@ -124,6 +124,10 @@ SimGame::Event SimGame::Start(std::string& error) {
             Trelix6::StageData stage;
             stage.ID = map->StageID.value_or("map");
             stage.BallCount = balls;
+            if (options_.Stars) {
+                stage.Star2Score = options_.Stars->first;
+                stage.Star3Score = options_.Stars->second;
+            }
             gm.StartNormalStageWithMap(0, map, stage);
         } else {
             Trelix6::StageRescueData row;

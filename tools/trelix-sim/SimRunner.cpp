@@ -84,7 +84,9 @@ SimRunner::Status SimRunner::Run(std::string& error) {
     last["result"] = result;
     last["score"] = session.World().Score();
     last["turns"] = turnsFired_;
-    last["stars"] = result == "win" && session.World().LastGameModeType() == GameModeType::Normal
+    // A map stage without star scores would earn three stars for any win.
+    const bool hasStarScores = !options_.Map || options_.Stars;
+    last["stars"] = result == "win" && session.World().LastGameModeType() == GameModeType::Normal && hasStarScores
                         ? session.Screens().ClearRank
                         : 0;
     last["ns_per_ball_step"] = std::round(game.NanosecondsPerBallStep() * 10.0) / 10.0;

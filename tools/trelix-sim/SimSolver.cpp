@@ -33,8 +33,11 @@ constexpr int kSettleFrames = 20;
 // What an extra ball and a row of room are worth against hit points left.
 constexpr double kExtraBallValue = 4.0;
 constexpr double kRowValue = 1.0;
+// Between shots that leave much the same, the one that scores more (bigger combos).
+constexpr double kPointValue = 0.1;
 constexpr double kWonCost = -1e9;
 constexpr double kLostCost = 1e9;
+constexpr double kStuckCost = 1e12;
 
 // The angle as the command line would read it back.
 std::string aimText(float degrees) {
@@ -93,7 +96,7 @@ int SimSolver::replay(SimGame& game, std::string& error) {
     }
 }
 
-bool SimSolver::tryShot(SimGame& game, Trial& trial, std::string& error) {
+void SimSolver::tryShot(SimGame& game, Trial& trial) {
     Trelix6::HeadlessPlaySession& session = game.Session();
     Trelix6::GameManager& gm = session.Manager();
     TXWorld& world = session.World();
@@ -108,8 +111,10 @@ bool SimSolver::tryShot(SimGame& game, Trial& trial, std::string& error) {
     while (!volleyOver(world)) {
         session.Step(options_.Dt);
         if (++frames > kMaxTrialFrames) {
-            error = "a tried volley at " + trial.Aim + " did not end";
-            return false;
+            // A ball that never comes home: a shot no player would keep.
+            trial.Stuck = true;
+            trial.Cost = kStuckCost;
+            return;
         }
     }
     for (int quiet = 0; quiet < kSettleFrames; ++quiet) {
@@ -138,8 +143,7 @@ bool SimSolver::tryShot(SimGame& game, Trial& trial, std::string& error) {
     else if (trial.Lost) trial.Cost = kLostCost + static_cast<double>(trial.HitPointsLeft);
     else
         trial.Cost = static_cast<double>(trial.HitPointsLeft) - kExtraBallValue * trial.ExtraBalls -
-                     kRowValue * std::min(trial.LowestRow, 12);
-    return true;
+                     kRowValue * std::min(trial.LowestRow, 12) - kPointValue * trial.Points;
 }
 
 bool SimSolver::undoShot(SimGame& game, std::string& error) {
@@ -177,15 +181,12 @@ std::vector<SimSolver::Trial> SimSolver::searchTurn(std::unique_ptr<SimGame>& ga
             }
             clean = true;
         }
-        if (!tryShot(*game, t, error)) {
-            failed = true;
-            return;
-        }
+        tryShot(*game, t);
         trials.push_back(t);
         TXWorld& world = game->Session().World();
         // A rescue board holds more than the undo restores (the picture, the switch counts):
-        // every try there starts from a replay.
-        clean = world.LastGameModeType() != GameModeType::Rescue && world.RescueSwitchCurCount() == rescueBefore &&
+        // every try there starts from a replay; so does the try after a volley that never ended.
+        clean = !t.Stuck && world.LastGameModeType() != GameModeType::Rescue && world.RescueSwitchCurCount() == rescueBefore &&
                 undoShot(*game, error);
     };
     auto best = [&]() -> const Trial& {
@@ -211,6 +212,7 @@ void SimSolver::noteSpread(const std::vector<Trial>& trials, const Trial& best) 
     // more of what the best one left standing.
     std::int32_t lo = best.Points, hi = best.Points;
     for (const Trial& t : trials) {
+        if (t.Stuck) continue;
         const bool near = best.Won ? t.Won
                                    : !t.Lost && !best.Lost &&
                                          t.HitPointsLeft <= best.HitPointsLeft + std::max<std::int64_t>(2, best.HitPointsLeft / 10);

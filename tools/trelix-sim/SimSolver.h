@@ -14,8 +14,8 @@ class SimGame;
 
 // A simulated player. Each turn it tries a spread of angles from the same board, refined
 // around the best, and keeps the shot that leaves the board best: the stage won (with the
-// highest score), else the fewest hit points left, the lowest brick furthest from the bottom
-// and extra balls picked up. A shot is tried on the live board and taken back with the
+// highest score), else the fewest hit points left, the lowest brick furthest from the bottom,
+// extra balls picked up and, a little, the volley's score. A shot is tried on the live board and taken back with the
 // game's own undo; the board of each turn is then rebuilt by replaying the kept shots from
 // the start, so the printed shot list plays the same game again with --aim.
 class SimSolver {
@@ -31,6 +31,7 @@ public:
         float Degrees = 0.0f;
         bool Won = false;
         bool Lost = false;
+        bool Stuck = false;  // a ball was still flying after five minutes of play
         std::int64_t HitPointsLeft = 0;
         int LowestRow = 0;
         int ExtraBalls = 0;
@@ -41,7 +42,7 @@ public:
 private:
     // A game with the kept shots replayed; Ready when it waits for the next shot.
     int replay(SimGame& game, std::string& error);
-    bool tryShot(SimGame& game, Trial& trial, std::string& error);
+    void tryShot(SimGame& game, Trial& trial);
     bool undoShot(SimGame& game, std::string& error);
     // Tries the turn's shots; game is replaced when a try cannot be taken back, and reset
     // when the last one could not.

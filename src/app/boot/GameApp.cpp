@@ -10,10 +10,12 @@
 #include "app/boot/DataManagerFonts.h"
 #include "app/boot/GameComponents.h"
 #include "app/boot/GamePlayServices.h"
+#include "app/boot/MenuWiring.h"
 #include "app/boot/PlayWiring.h"
 #include "app/boot/ScriptRunner.h"
 #include "app/boot/TableLocalizationSource.h"
 #include "app/flow/ApplicationManager.h"
+#include "app/flow/DailyRescueRotation.h"
 #include "app/flow/SceneDirectory.h"
 #include "app/flow/SceneInstanceManager.h"
 #include "app/flow/SceneStateManager.h"
@@ -39,6 +41,7 @@
 #include "framework/sound/SoundManager.h"
 #include "play/controller/GameManager.h"
 #include "play/core/Constant.h"
+#include "screens/menu/MenuComponents.h"
 
 namespace Trelix6 {
 
@@ -153,6 +156,7 @@ void GameApp::ConfigureServices() {
     services_.ApplicationIdentifier = kApplicationIdentifier;
     SceneFlowHooks hooks;
     PlayWiring::FillSceneFlowHooks(hooks);
+    MenuWiring::FillSceneFlowHooks(hooks);
     ApplicationManager::Configure(services_, std::move(hooks));
 }
 
@@ -205,7 +209,22 @@ std::filesystem::path GameApp::AssetsRoot() const {
     return engine::ResourceStore::defaultRoot(beside);
 }
 
+bool GameApp::ReadScript(std::string& error) {
+    std::ifstream in(options_.Script, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + options_.Script;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto commands = ScriptCommand::ParseScript(text.str(), error);
+    if (!commands) return false;
+    script_ = std::move(*commands);
+    return true;
+}
+
 bool GameApp::Start(std::string& error) {
+    if (!options_.Script.empty() && !ReadScript(error)) return false;
     if (!options_.Now.empty() && !engine::WallClock::useFixedNow(options_.Now)) {
         error = "--now needs YYYY-MM-DDTHH:MM:SS, not \"" + options_.Now + "\"";
         return false;
@@ -225,6 +244,9 @@ bool GameApp::Start(std::string& error) {
     loader_ = std::make_unique<engine::SceneLoader>(engine_, registry_, engine::SceneLoader::resolverFor(*resources_));
     GameComponents::RegisterAll(registry_, *loader_);
     GameComponents::RegisterPlayBoard(registry_, *playServices_);
+    MenuComponents::Register(registry_, MenuWiring::MakeMenuContext([this](const std::string& name, engine::GameObject& parent) {
+        return loader_->instantiate(name, &parent);
+    }));
     SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
 
     ConfigureServices();
@@ -240,6 +262,15 @@ bool GameApp::Start(std::string& error) {
     return true;
 }
 
+void GameApp::ApplyRescueRotation() {
+    UserData& user = UserData::Instance();
+    const auto& record = user.ThePackedUserData();
+    if (!record || !record->ThePackedUserPersonalData) return;
+    const auto counts = DailyRescueRotation::RowCounts(*DataManager::Instance().RawStageRescueDataCollection());
+    DailyRescueRotation::Apply(*record->ThePackedUserPersonalData, counts, UserData::TodayDayStamp());
+    user.PropertyChanged();
+}
+
 void GameApp::RequestCommandLinePlay() {
     if (!options_.Mode || playRequested_ || SceneStateManager::IsInstanceNull()) return;
     const SceneStateManager& states = SceneStateManager::Instance();
@@ -248,6 +279,17 @@ void GameApp::RequestCommandLinePlay() {
     if (*options_.Mode == GameModeType::Infinity && !manager->IsInfinityPreloaded()) return;
     playRequested_ = true;
     const std::int32_t index = options_.Stage - 1;
+    if (*options_.Mode == GameModeType::Normal) {
+        const auto& rows = DataManager::Instance().RawStageDataCollection()->DataArray;
+        const std::int32_t count = rows ? static_cast<std::int32_t>(rows->size()) : 0;
+        if (index >= count) {
+            badOption_ = "--stage " + std::to_string(options_.Stage) + " is not a stage (there are " +
+                         std::to_string(count) + ")";
+            return;
+        }
+    }
+    // A first player has never entered the main menu, where the rescue ladder rotates.
+    if (*options_.Mode == GameModeType::Rescue) ApplyRescueRotation();
     const auto& running = states.BT_GameStateParam();
     // A first player's start is already on stage 1.
     if (states.TheState == SceneState::Game && running.gameModeType == *options_.Mode &&
@@ -261,6 +303,7 @@ void GameApp::RequestCommandLinePlay() {
 bool GameApp::StepFrame() {
     if (options_.Frames && frames_ >= *options_.Frames) return false;
     RequestCommandLinePlay();
+    if (!badOption_.empty()) return false;
     // Scripted runs keep the fixed frame time, also in a window, so they replay alike.
     float dt = options_.Dt;
     if (window_.waitForNextFrame) {
@@ -274,21 +317,10 @@ bool GameApp::StepFrame() {
 }
 
 int GameApp::RunScript() {
-    std::ifstream in(options_.Script, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "trelix: cannot read the script %s\n", options_.Script.c_str());
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto commands = ScriptCommand::ParseScript(text.str(), error);
-    if (!commands) {
-        std::fprintf(stderr, "trelix: %s\n", error.c_str());
-        return 2;
-    }
     ScriptRunner runner(engine_, options_.Dt, [this] { return StepFrame(); }, window_.screenshot);
-    switch (runner.Run(*commands)) {
+    const ScriptRunner::Outcome outcome = runner.Run(script_);
+    if (!badOption_.empty()) return BadOptionExit();
+    switch (outcome) {
         case ScriptRunner::Outcome::Failed: return 1;
         case ScriptRunner::Outcome::FrameLimit: Log::info("script stopped at the frame limit"); return 0;
         case ScriptRunner::Outcome::Finished:
@@ -301,7 +333,12 @@ int GameApp::Run() {
     if (!options_.Script.empty()) return RunScript();
     while (StepFrame()) {
     }
-    return 0;
+    return badOption_.empty() ? 0 : BadOptionExit();
+}
+
+int GameApp::BadOptionExit() const {
+    std::fprintf(stderr, "trelix: %s\n%s", badOption_.c_str(), GameOptions::kUsage);
+    return 2;
 }
 
 }  // namespace Trelix6
