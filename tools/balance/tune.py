@@ -5,7 +5,7 @@ player of report.py: the number of its 20 games a stage that win. For each stage
 every plain brick's hit points is searched until the wins come near the stage's target, and
 the solver must still win the stage; the map (and its variant-B map) is then rewritten.
 
-usage: tools/balance/tune.py [--build DIR] [--jobs N] [--stages FIRST-LAST] [--dry-run]
+usage: tools/balance/tune.py [--build DIR] [--jobs N] [--stages N,FIRST-LAST,...] [--dry-run]
 Stages 1 and 2 stay as they are (the scripted first games play them).
 """
 import argparse
@@ -142,12 +142,15 @@ def main():
     p.add_argument("--stages", default="3-60")
     p.add_argument("--dry-run", action="store_true")
     a = p.parse_args()
-    first, last = (int(x) for x in a.stages.split("-"))
+    stages = []
+    for part in a.stages.split(","):
+        first, _, last = part.partition("-")
+        stages += range(int(first), int(last or first) + 1)
     kinds = scalable_kinds()
     table = report.read_table("A")
     results = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
-        futures = [pool.submit(tune_stage, a.build, n, table[n - 1]["MapFilePath"], kinds) for n in range(first, last + 1)]
+        futures = [pool.submit(tune_stage, a.build, n, table[n - 1]["MapFilePath"], kinds) for n in stages]
         for fut in concurrent.futures.as_completed(futures):
             r = fut.result()
             results.append(r)

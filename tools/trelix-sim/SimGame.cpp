@@ -105,7 +105,8 @@ SimGame::Event SimGame::Start(std::string& error) {
     }
     if (options_.Variant) {
         // A new record draws its stage-table variant; the option overrides the draw.
-        auto item = user.FindInventoryItem(Trelix6::UnifiedInventoryItemType::Log, Trelix6::DataManager::kABTestingIndexID);
+        auto item = user.FindInventoryItem(Trelix6::UnifiedInventoryItemType::Log,
+                                           Trelix6::DataManager::kABTestingIndexID);
         if (!item) {
             error = "the player record has no stage-table variant";
             return Event::BadInput;

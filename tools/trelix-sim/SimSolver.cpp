@@ -55,7 +55,8 @@ float aimValue(const std::string& text) {
 }
 
 bool isObjective(const ObjectBrick& b) {
-    return b.TheBlockData().ItemTypeInt == 0 && b.TheBlockData().ActionTypeInt != Trelix6::Constant::BrickActionTypeSteel;
+    const Trelix6::BlockData& block = b.TheBlockData();
+    return block.ItemTypeInt == 0 && block.ActionTypeInt != Trelix6::Constant::BrickActionTypeSteel;
 }
 
 std::int64_t hitPointsLeft(TXWorld& world) {
@@ -82,16 +83,16 @@ bool volleyOver(TXWorld& world) {
 
 }  // namespace
 
-int SimSolver::replay(SimGame& game, std::string& error) {
+SimGame::Event SimSolver::replay(SimGame& game, std::string& error) {
     Event e = game.Start(error);
-    if (e != Event::Ready) return static_cast<int>(e);
+    if (e != Event::Ready) return e;
     for (std::size_t i = 0;; ++i) {
         e = game.Advance(error);
         while (e == Event::LastChanceOffer) {
             game.AnswerLastChance(false);
             e = game.Advance(error);
         }
-        if (e != Event::Ready || i == shots_.size()) return static_cast<int>(e);
+        if (e != Event::Ready || i == shots_.size()) return e;
         game.Fire(aimValue(shots_[i]));
     }
 }
@@ -175,7 +176,7 @@ std::vector<SimSolver::Trial> SimSolver::searchTurn(std::unique_ptr<SimGame>& ga
         if (!clean) {
             // The last try changed what an undo does not restore: replay to the turn again.
             game = std::make_unique<SimGame>(options_);
-            if (replay(*game, error) != static_cast<int>(Event::Ready)) {
+            if (replay(*game, error) != Event::Ready) {
                 failed = true;
                 return;
             }
@@ -186,8 +187,8 @@ std::vector<SimSolver::Trial> SimSolver::searchTurn(std::unique_ptr<SimGame>& ga
         TXWorld& world = game->Session().World();
         // A rescue board holds more than the undo restores (the picture, the switch counts):
         // every try there starts from a replay; so does the try after a volley that never ended.
-        clean = !t.Stuck && world.LastGameModeType() != GameModeType::Rescue && world.RescueSwitchCurCount() == rescueBefore &&
-                undoShot(*game, error);
+        clean = !t.Stuck && world.LastGameModeType() != GameModeType::Rescue &&
+                world.RescueSwitchCurCount() == rescueBefore && undoShot(*game, error);
     };
     auto best = [&]() -> const Trial& {
         return *std::min_element(trials.begin(), trials.end(),
@@ -213,9 +214,8 @@ void SimSolver::noteSpread(const std::vector<Trial>& trials, const Trial& best) 
     std::int32_t lo = best.Points, hi = best.Points;
     for (const Trial& t : trials) {
         if (t.Stuck) continue;
-        const bool near = best.Won ? t.Won
-                                   : !t.Lost && !best.Lost &&
-                                         t.HitPointsLeft <= best.HitPointsLeft + std::max<std::int64_t>(2, best.HitPointsLeft / 10);
+        const std::int64_t slack = std::max<std::int64_t>(2, best.HitPointsLeft / 10);
+        const bool near = best.Won ? t.Won : !t.Lost && !best.Lost && t.HitPointsLeft <= best.HitPointsLeft + slack;
         if (!near) continue;
         lo = std::min(lo, t.Points);
         hi = std::max(hi, t.Points);
@@ -230,10 +230,10 @@ SimSolver::Status SimSolver::Run(std::string& error) {
     for (int turn = 0; turn < options_.Turns; ++turn) {
         if (!live || turn % resync == 0) {
             live = std::make_unique<SimGame>(options_);
-            const int e = replay(*live, error);
-            if (e == static_cast<int>(Event::BadInput) || e == static_cast<int>(Event::Menu)) return BadInput;
-            if (e == static_cast<int>(Event::Stuck)) return Stuck;
-            if (e != static_cast<int>(Event::Ready)) break;  // the kept shots ended the game
+            const Event e = replay(*live, error);
+            if (e == Event::BadInput || e == Event::Menu) return BadInput;
+            if (e == Event::Stuck) return Stuck;
+            if (e != Event::Ready) break;  // the kept shots ended the game
         }
         bool failed = false;
         std::vector<Trial> trials = searchTurn(live, error, failed);

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "SimGame.h"
 #include "SimOptions.h"
 
 namespace trelix_sim {
-
-class SimGame;
 
 // A simulated player. Each turn it tries a spread of angles from the same board, refined
 // around the best, and keeps the shot that leaves the board best: the stage won (with the
@@ -40,8 +39,8 @@ public:
     };
 
 private:
-    // A game with the kept shots replayed; Ready when it waits for the next shot.
-    int replay(SimGame& game, std::string& error);
+    // Starts the game and plays the kept shots; Ready when it waits for the next shot.
+    SimGame::Event replay(SimGame& game, std::string& error);
     void tryShot(SimGame& game, Trial& trial);
     bool undoShot(SimGame& game, std::string& error);
     // Tries the turn's shots; game is replaced when a try cannot be taken back, and reset
