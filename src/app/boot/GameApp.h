@@ -15,6 +15,13 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneLoader.h"
 
+namespace engine {
+class HttpClient;
+}
+namespace Net::Orvane::Service {
+class DesktopAdSdk;
+}
+
 namespace Trelix6 {
 
 class GamePlayServices;
@@ -64,6 +71,8 @@ private:
     bool SetUpFolders(std::string& error);
     std::string DeviceIdentifier();
     void ConfigureServices();
+    // The outside services over the HTTP client and the desktop's platform stand-ins.
+    void ConfigureOutsideServices();
     void ConfigureData();
     void ResetSingletons();
     int RunScript();
@@ -82,6 +91,8 @@ private:
     engine::ComponentRegistry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;
     AppServices services_;
+    std::shared_ptr<engine::HttpClient> http_;
+    std::shared_ptr<Net::Orvane::Service::DesktopAdSdk> adSdk_;
     Window window_;
     bool playRequested_ = false;
     long long frames_ = 0;

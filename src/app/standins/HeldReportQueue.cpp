@@ -4,7 +4,7 @@
 
 namespace Trelix6 {
 
-void HeldReportQueue::LevelSet(const StageResultReport& report, std::function<void(const std::string&)>) {
+void HeldReportQueue::LevelSet(const StageResultReport& report, std::function<void(bool)>) {
     held_.push_back(report);
     engine::Log::info("AccountManager.LevelSet: level " + std::to_string(report.Level) + " held (no sender)");
 }

@@ -11,7 +11,7 @@ namespace Trelix6 {
 class HeldReportQueue : public IReportQueue {
 public:
     void StartSender() override {}
-    void LevelSet(const StageResultReport& report, std::function<void(const std::string&)> done) override;
+    void LevelSet(const StageResultReport& report, std::function<void(bool)> done) override;
     const std::vector<StageResultReport>& Held() const { return held_; }
 
 private:
