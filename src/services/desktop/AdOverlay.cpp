@@ -34,6 +34,7 @@ engine::Text& Label(engine::GameObject& parent, const std::string& name, const s
     engine::Text& label = go.addComponent<engine::Text>();
     label.setText(text);
     label.setFontSize(size);
+    label.setFontId("Fonts & Materials/Titillium-Bold");
     label.setColor({1.0f, 1.0f, 1.0f, 1.0f});
     label.setRaycastTarget(false);
     return label;
