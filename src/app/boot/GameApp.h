@@ -17,6 +17,13 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneLoader.h"
 
+namespace engine {
+class HttpClient;
+}
+namespace Net::Orvane::Service {
+class DesktopAdSdk;
+}
+
 namespace Trelix6 {
 
 class GamePlayServices;
@@ -68,6 +75,8 @@ private:
     bool SetUpFolders(std::string& error);
     std::string DeviceIdentifier();
     void ConfigureServices();
+    // The outside services over the HTTP client and the desktop's platform stand-ins.
+    void ConfigureOutsideServices();
     void ConfigureData();
     void ResetSingletons();
     bool ReadScript(std::string& error);
@@ -92,6 +101,8 @@ private:
     engine::ComponentRegistry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;
     AppServices services_;
+    std::shared_ptr<engine::HttpClient> http_;
+    std::shared_ptr<Net::Orvane::Service::DesktopAdSdk> adSdk_;
     Window window_;
     std::shared_ptr<PlayScreenPorts> playScreenPorts_;
     std::vector<ScriptCommand> script_;

@@ -1,6 +1,7 @@
 #include "app/boot/GameOptions.h"
 
 #include <charconv>
+
 #include <cmath>
 
 namespace Trelix6 {
@@ -107,6 +108,8 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             o.Dt = dt;
+        } else if (auto ours = ServiceOptions::Parse(a, value, o.Services, error)) {
+            if (!*ours) return std::nullopt;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
