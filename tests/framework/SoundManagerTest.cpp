@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "FrameworkFixture.h"
-#include "engine/base/RecordingAudioDevice.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -244,6 +244,8 @@ bool GameApp::Start(std::string& error) {
         return false;
     }
     resources_ = std::make_shared<engine::ResourceStore>(assets);
+    // Without a window frames run as fast as they can: loads must not depend on the machine.
+    resources_->setCompleteOnNextPump(!window_.backend || !options_.Script.empty());
     engine_.addHook(engine::Engine::Phase::Routines, [store = resources_] { store->pump(); });
 
     loader_ = std::make_unique<engine::SceneLoader>(engine_, registry_, engine::SceneLoader::resolverFor(*resources_));

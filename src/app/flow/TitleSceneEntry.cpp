@@ -11,7 +11,7 @@
 #include "data/user/UserData.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "engine/base/AudioDevice.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/base/Log.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/tween/pTween.h"

@@ -4,7 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/base/AudioDevice.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/base/Log.h"
 
 namespace Net::Orvane::Halcyx {

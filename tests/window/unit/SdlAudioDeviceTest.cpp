@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "WavWriter.h"
-#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/audio/SdlAudioDevice.h"
 #include "engine/base/Log.h"
 
 using namespace engine;
