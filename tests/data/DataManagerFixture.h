@@ -245,7 +245,7 @@ protected:
         UserData::ResetForTests();
         DataManager::ResetForTests();
         engine::WallClock::reset();
-        Net::Orvane::Randomize::Selector::Reset();
+        Net::Orvane::Randomize::Selector::ResetForTests();
         engine::Log::reset();
     }
 };

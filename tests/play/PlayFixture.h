@@ -202,7 +202,7 @@ protected:
         engine.step(kDt);
         engine::Time::setTimeScale(1.0f);
         Constant::ResetGridAroundRelativeXY();
-        Net::Orvane::Randomize::Selector::Reset();
+        Net::Orvane::Randomize::Selector::ResetForTests();
     }
 
     void step(int frames = 1, float dt = kDt) {

@@ -11,6 +11,7 @@
 #include "app/boot/GameComponents.h"
 #include "app/boot/GamePlayServices.h"
 #include "app/boot/PlayWiring.h"
+#include "app/boot/ProcessSingletons.h"
 #include "app/boot/ScriptRunner.h"
 #include "app/boot/TableLocalizationSource.h"
 #include "app/flow/ApplicationManager.h"
@@ -107,20 +108,7 @@ GameApp::~GameApp() {
     ResetSingletons();
 }
 
-void GameApp::ResetSingletons() {
-    ApplicationManager::ResetStatics();
-    SceneStateManager::ResetStatics();
-    SceneInstanceManager::ResetStatics();
-    SceneDirectory::ResetStatics();
-    UserData::ResetForTests();
-    DataManager::ResetForTests();
-    SoundManager::ResetStatics();
-    Net::Orvane::Halcyx::ResourceAsyncLoader::ResetStatics();
-    Net::Orvane::Halcyx::UIPopup::ResetStatics();
-    Net::Orvane::Localization::LocalizeLabel::ResetSource();
-    Constant::ResetGridAroundRelativeXY();
-    engine::WallClock::reset();
-}
+void GameApp::ResetSingletons() { ProcessSingletons::ResetAll(); }
 
 bool GameApp::SetUpFolders(std::string& error) {
     const engine::StorageFolders folders = options_.DataDir.empty()
