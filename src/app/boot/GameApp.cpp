@@ -8,8 +8,10 @@
 #include <sstream>
 
 #include "app/boot/DataManagerFonts.h"
+#include "app/boot/EditorWiring.h"
 #include "app/boot/GameComponents.h"
 #include "app/boot/GamePlayServices.h"
+#include "app/boot/MenuWiring.h"
 #include "app/boot/PlayWiring.h"
 #include "app/boot/ProcessSingletons.h"
 #include "app/boot/ScriptRunner.h"
@@ -28,6 +30,8 @@
 #include "app/standins/NoReminderService.h"
 #include "data/manager/DataManager.h"
 #include "data/user/UserData.h"
+#include "devtools/editor/EditorRequest.h"
+#include "devtools/prototypes/PrototypeComponents.h"
 #include "engine/Scene.h"
 #include "engine/base/Log.h"
 #include "engine/base/PreferenceStore.h"
@@ -41,6 +45,7 @@
 #include "framework/sound/SoundManager.h"
 #include "play/controller/GameManager.h"
 #include "play/core/Constant.h"
+#include "screens/menu/MenuComponents.h"
 
 namespace Trelix6 {
 
@@ -150,6 +155,9 @@ void GameApp::ConfigureServices() {
     services_.ApplicationIdentifier = kApplicationIdentifier;
     SceneFlowHooks hooks;
     PlayWiring::FillSceneFlowHooks(hooks);
+    PlayWiring::FillHudHooks(hooks);
+    MenuWiring::FillSceneFlowHooks(hooks);
+    if (options_.UsesEditorServer()) EditorWiring::UseEditorServer(hooks, options_.EditorURL);
     ApplicationManager::Configure(services_, std::move(hooks));
 }
 
@@ -232,19 +240,28 @@ bool GameApp::Start(std::string& error) {
         return false;
     }
     resources_ = std::make_shared<engine::ResourceStore>(assets);
-    // Without a window frames run as fast as they can: loads must not depend on the machine.
-    resources_->setCompleteOnNextPump(!window_.backend || !options_.Script.empty());
+    // Headless and scripted runs replay frame for frame: a load completes in the first frame
+    // after it was asked for, however long the disk takes.
+    const bool replayable = options_.Headless || !options_.Script.empty() || !window_.backend;
+    resources_->setCompleteOnNextPump(replayable);
     engine_.addHook(engine::Engine::Phase::Routines, [store = resources_] { store->pump(); });
 
     loader_ = std::make_unique<engine::SceneLoader>(engine_, registry_, engine::SceneLoader::resolverFor(*resources_));
     GameComponents::RegisterAll(registry_, *loader_);
-    GameComponents::RegisterPlayBoard(registry_, *playServices_);
+    playScreenPorts_ = PlayWiring::MakePlayScreenPorts();
+    GameComponents::RegisterPlayBoard(registry_, *playServices_, playScreenPorts_);
+    GameComponents::RegisterPlayScreens(registry_, playScreenPorts_);
+    MenuComponents::Register(registry_, MenuWiring::MakeMenuContext([this](const std::string& name, engine::GameObject& parent) {
+        return loader_->instantiate(name, &parent);
+    }));
+    PrototypeComponents::Register(registry_);
     SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
 
     ConfigureServices();
     ConfigureData();
 
     if (!options_.Headless && !window_.backend) Log::info("trelix: no window; running headless");
+    if (!options_.Scene.empty()) return OpenPrototypeScene(error);
     engine::Scene* title = loader_->loadSceneAdditive(SceneDirectory::SceneName(SceneDirectory::kTitleBuildIndex));
     if (!title) {
         error = "the title scene did not load: " + loader_->lastError();
@@ -263,6 +280,22 @@ void GameApp::ApplyRescueRotation() {
     user.PropertyChanged();
 }
 
+bool GameApp::OpenPrototypeScene(std::string& error) {
+    if (!PrototypeComponents::IsPrototypeScene(options_.Scene)) {
+        error = "--scene needs a prototype scene (BallMoveTest, FirstPlaySceneCircle, FirstPlaySceneNewBall or "
+                "FirstPlaySceneStarter), not \"" + options_.Scene + "\"";
+        return false;
+    }
+    engine::Scene* scene = loader_->loadSceneAdditive(options_.Scene);
+    if (!scene) {
+        error = "the scene " + options_.Scene + " did not load: " + loader_->lastError();
+        return false;
+    }
+    engine_.setActiveScene(*scene);
+    Log::info("trelix: opened the prototype scene " + options_.Scene);
+    return true;
+}
+
 void GameApp::RequestCommandLinePlay() {
     if (!options_.Mode || playRequested_ || SceneStateManager::IsInstanceNull()) return;
     const SceneStateManager& states = SceneStateManager::Instance();
@@ -271,7 +304,8 @@ void GameApp::RequestCommandLinePlay() {
     if (*options_.Mode == GameModeType::Infinity && !manager->IsInfinityPreloaded()) return;
     playRequested_ = true;
     const std::int32_t index = options_.Stage - 1;
-    if (*options_.Mode == GameModeType::Normal) {
+    // Stages from the stage-editor server are not in the table; that start reports its own.
+    if (*options_.Mode == GameModeType::Normal && !options_.UsesEditorServer()) {
         const auto& rows = DataManager::Instance().RawStageDataCollection()->DataArray;
         const std::int32_t count = rows ? static_cast<std::int32_t>(rows->size()) : 0;
         if (index >= count) {
@@ -314,7 +348,9 @@ int GameApp::RunScript() {
     if (!badOption_.empty()) return BadOptionExit();
     switch (outcome) {
         case ScriptRunner::Outcome::Failed: return 1;
-        case ScriptRunner::Outcome::FrameLimit: Log::info("script stopped at the frame limit"); return 0;
+        case ScriptRunner::Outcome::FrameLimit:
+            Log::info(engine_.quitRequested() ? "script stopped: the game quit" : "script stopped at the frame limit");
+            return 0;
         case ScriptRunner::Outcome::Finished:
         case ScriptRunner::Outcome::Quit: return 0;
     }

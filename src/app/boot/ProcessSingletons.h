@@ -2,7 +2,7 @@
 
 // Every process-wide instance and static state of the game, in one list. Each is held the
 // one way (engine/ProcessSingleton.h) and has one reset, ResetForTests(); the engine's own
-// clock keeps its engine name. GameManager is a scene singleton that forgets itself when
+// clock keeps its engine name, and the editor's settings and the board's cell table their own. GameManager is a scene singleton that forgets itself when
 // its object goes, so it needs no reset. Add a new one here, or a test will see the last
 // test's instance.
 
@@ -12,6 +12,7 @@
 #include "app/flow/SceneStateManager.h"
 #include "data/manager/DataManager.h"
 #include "data/user/UserData.h"
+#include "devtools/editor/EditorRequest.h"
 #include "engine/base/WallClock.h"
 #include "framework/halcyx/UIPopup.h"
 #include "framework/loader/ResourceAsyncLoader.h"
@@ -36,6 +37,7 @@ inline constexpr void (*kResets[])() = {
     &Net::Orvane::Localization::LocalizeLabel::ResetForTests,
     &Net::Orvane::Randomize::Selector::ResetForTests,
     &Constant::ResetGridAroundRelativeXY,
+    &EditorRequest::ResetSettings,
     &engine::WallClock::reset,
 };
 

@@ -6,6 +6,7 @@
 #include "app/flow/SceneStateManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectLookup.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -16,11 +17,6 @@
 namespace Trelix6 {
 
 namespace {
-
-engine::GameObject* FindPath(engine::Engine& engine, std::string path) {
-    while (!path.empty() && path.front() == '/') path.erase(0, 1);
-    return engine.find(path);
-}
 
 // Scripts give points as a screenshot shows them (origin top-left, y down); the layout's
 // reference space has its origin bottom-left.
@@ -52,6 +48,14 @@ bool ScriptRunner::Fail(const ScriptCommand& c, const std::string& found) {
     std::fprintf(stderr, "%s\n", failure_.c_str());
     engine::Log::error(failure_);
     return false;
+}
+
+bool ScriptRunner::Find(const ScriptCommand& c, engine::GameObject*& out) {
+    const engine::ObjectLookup::Result r = engine::ObjectLookup::find(engine_, c.path);
+    if (r.ambiguous()) return Fail(c, r.describe(c.path));
+    if (!r.found()) return Fail(c, "no object at " + c.path);
+    out = r.object;
+    return true;
 }
 
 std::string ScriptRunner::StateName() const {
@@ -97,15 +101,15 @@ bool ScriptRunner::Execute(const ScriptCommand& c, bool& quit) {
         }
         case K::ExpectActive:
         case K::ExpectInactive: {
-            engine::GameObject* go = FindPath(engine_, c.path);
-            if (!go) return Fail(c, "no object at " + c.path);
+            engine::GameObject* go = nullptr;
+            if (!Find(c, go)) return false;
             const bool want = c.kind == K::ExpectActive;
             if (go->activeInHierarchy() == want) return true;
             return Fail(c, go->activeInHierarchy() ? "active" : "inactive");
         }
         case K::ExpectText: {
-            engine::GameObject* go = FindPath(engine_, c.path);
-            if (!go) return Fail(c, "no object at " + c.path);
+            engine::GameObject* go = nullptr;
+            if (!Find(c, go)) return false;
             std::string text;
             if (auto* t = go->getComponent<engine::Text>())
                 text = t->text();

@@ -10,9 +10,11 @@
 #include "engine/Engine.h"
 #include "engine/backend/sdl/PngWriter.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlTextMeasurer.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/TextMeasure.h"
 
 namespace engine {
 
@@ -21,6 +23,8 @@ SdlBackend::SdlBackend() : SdlBackend(Options{}) {}
 SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {}
 
 SdlBackend::~SdlBackend() {
+    if (measurer_ && &TextMeasure::current() == measurer_.get()) TextMeasure::install(nullptr);
+    measurer_.reset();
     drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -74,6 +78,8 @@ bool SdlBackend::open(Engine& engine) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     drawer_ = std::make_unique<SdlRenderer>(renderer_, styles_, materials_);
     if (!assets_.empty()) drawer_->fonts().setAssetsRoot(assets_);
+    measurer_ = std::make_unique<SdlTextMeasurer>(drawer_->text());
+    TextMeasure::install(measurer_.get());
     syncSize(engine);
     return true;
 }

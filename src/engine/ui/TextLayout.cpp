@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/TextLayout.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 namespace {

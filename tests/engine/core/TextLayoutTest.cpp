@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/sdl/TextLayout.h"
+#include "engine/ui/TextLayout.h"
 
 using engine::TextLayout;
 
