@@ -31,6 +31,7 @@ Engine::Engine()
 Engine::~Engine() {
     scheduler_.clear();
     delayed_.clear();
+    mainThread_.clear();
     for (auto& s : scenes_)
         for (auto& r : s->roots_) r->destroyTree();
     scenes_.clear();
@@ -49,6 +50,7 @@ void Engine::step(float unscaledDt) {
     if (backend_) backend_->pollInput(*this);
     input_->beginFrame(*this);
     runHooks(Phase::Input);
+    mainThread_.drain();
     runUpdates(false);
     runHooks(Phase::Update);
     runHooks(Phase::Routines);

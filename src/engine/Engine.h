@@ -8,6 +8,7 @@
 
 #include "engine/DelayedCalls.h"
 #include "engine/FrameClock.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Scene.h"
@@ -24,7 +25,8 @@ class Input;
 class Screen;
 
 // The frame loop. Engine::step(dt) runs these phases, in this order:
-//   1. Input       the backend feeds input; input hooks route it (UI pointer events, back key)
+//   1. Input       the backend feeds input; input hooks route it (UI pointer events, back key);
+//                  then the main-thread queue runs what other threads posted
 //   2. Update      Behaviour::update of every active behaviour, in creation order
 //   3. Routines    Routines hooks first (async loads complete), then delayed calls, then routines
 //   4. LateUpdate  Behaviour::lateUpdate in creation order, then LateUpdate hooks (save flush)
@@ -56,6 +58,9 @@ public:
     Backend* backend() const { return backend_; }
 
     void step(float unscaledDt);
+
+    // Actions posted from any thread; they run once per frame, after the input phase.
+    MainThreadQueue& mainThread() { return mainThread_; }
 
     FrameClock& clock() { return clock_; }
     const FrameClock& clock() const { return clock_; }
@@ -130,6 +135,7 @@ private:
     std::unique_ptr<EventSystem> eventSystem_;
     RoutineScheduler scheduler_;
     DelayedCalls delayed_;
+    MainThreadQueue mainThread_;
     Backend* backend_ = nullptr;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* persistent_ = nullptr;

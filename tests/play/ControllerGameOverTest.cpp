@@ -144,6 +144,23 @@ TEST_F(ControllerTest, NormalWinsAppendOrRaiseStageRecords) {
     }
 }
 
+TEST_F(ControllerTest, AClearCountAtItsLargestValueStaysThereAfterAWin) {
+    auto& infos = *user().ThePackedUserData()->ThePackedUserStageInfo;
+    infos.clear();
+    auto info = std::make_shared<PackedUserStageInfo>();
+    info->StageID = stageRow(0).ID;
+    info->ClearCount = INT32_MAX;
+    infos.push_back(info);
+    user().UpdateUserStageInfoDict();
+    user().LastPlayRecordInfo().LastChanceRealLogCount = INT32_MAX;
+    ASSERT_TRUE(StartWithMap(MapWith({{5, 8, 3}}), stageRow(0)));
+    user().LastPlayRecordInfo().LastChanceRealLogCount = INT32_MAX;
+    gm().OnLastChance(true);
+    EXPECT_EQ(user().LastPlayRecordInfo().LastChanceRealLogCount, INT32_MAX);
+    gm().OnGameOver(true);
+    EXPECT_EQ(infos[0]->ClearCount, INT32_MAX);
+}
+
 TEST_F(ControllerTest, ClearRankThresholdsAreInclusive) {
     StageData stage;
     stage.Star2Score = 380;

@@ -57,6 +57,14 @@ map_file)
     "$sim" --content "$assets" --mode normal --map "$cases/one_brick_map.json" --balls 3 --aim 0 > "$work/out" ||
         fail "run failed"
     tail -n 1 "$work/out" | grep -q '"result":"win"' || fail "one-brick map not won: $(cat "$work/out")"
+    tail -n 1 "$work/out" | grep -q '"stars":0,' || fail "a map without star scores earned stars: $(tail -n 1 "$work/out")"
+    score=$(tail -n 1 "$work/out" | sed 's/.*"score":\([0-9]*\).*/\1/')
+    for stars in "$((score + 1)),$((score + 2)):1" "$score,$((score + 1)):2" "0,$score:3"; do
+        "$sim" --content "$assets" --mode normal --map "$cases/one_brick_map.json" --balls 3 --aim 0 \
+            --stars "${stars%:*}" > "$work/out" || fail "run with --stars ${stars%:*} failed"
+        tail -n 1 "$work/out" | grep -q "\"stars\":${stars#*:}," ||
+            fail "--stars ${stars%:*} gave $(tail -n 1 "$work/out"), expected ${stars#*:} stars"
+    done
     ;;
 bad_args)
     expect_refused --mode normal
@@ -69,6 +77,9 @@ bad_args)
     expect_refused --mode normal --stage 1 --ball BAL999
     expect_refused --mode normal --stage 1 --frobnicate 1
     expect_refused --mode rescue --level 99
+    expect_refused --mode normal --stage 1 --stars 10,20
+    expect_refused --mode normal --map "$cases/one_brick_map.json" --stars 20,10
+    expect_refused --mode normal --map "$cases/one_brick_map.json" --stars 20
     "$sim" --content "$work/no-assets" --mode normal --stage 1 > "$work/out" 2> "$work/err"
     [ $? -eq 1 ] || fail "missing assets accepted"
     ;;

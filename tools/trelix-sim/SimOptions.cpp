@@ -36,7 +36,8 @@ bool parseAims(std::string_view text, std::vector<float>& aims) {
 }  // namespace
 
 const char* SimOptions::Usage() {
-    return "usage: trelix-sim --mode normal|infinity|rescue (--stage N | --level L | --map FILE.json) [--seed S]\n"
+    return "usage: trelix-sim --mode normal|infinity|rescue (--stage N | --level L | --map FILE.json [--stars S2,S3])\n"
+           "                  [--seed S]"
            "                  [--aim DEG[,DEG...]] [--turns N] [--balls N] [--ball ID] [--last-chance N]\n"
            "                  [--dt SECONDS] [--content DIR]\n"
            "Plays one game of the real play code without a window and prints one JSON line per turn\n"
@@ -45,6 +46,8 @@ const char* SimOptions::Usage() {
            "  --stage N        Normal stage number, from 1\n"
            "  --level L        rescue level of the day, from 1 (its first variant)\n"
            "  --map FILE.json  a stage map in the data tool's JSON form (normal or rescue)\n"
+           "  --stars S2,S3    the scores of two and three stars of a normal --map stage;\n"
+           "                   without them the stage reports 0 stars\n"
            "  --aim            each turn's shot in degrees from straight up, positive to the right;\n"
            "                   the last angle repeats (default 0)\n"
            "  --turns N        stop after N turns (default 500)\n"
@@ -83,6 +86,13 @@ bool SimOptions::Parse(int argc, char** argv, SimOptions& o, std::string& error)
             o.Level = static_cast<int>(n);
         } else if (arg == "--map") {
             o.Map = std::filesystem::path(value);
+        } else if (arg == "--stars") {
+            const std::size_t comma = value.find(',');
+            long long s3 = 0;
+            if (comma == std::string_view::npos || !parseInt(value.substr(0, comma), 0, INT32_MAX, n) ||
+                !parseInt(value.substr(comma + 1), n, INT32_MAX, s3))
+                return error = "bad --stars " + std::string(value) + " (S2,S3 with 0 <= S2 <= S3)", false;
+            o.Stars = std::pair<int, int>(static_cast<int>(n), static_cast<int>(s3));
         } else if (arg == "--seed") {
             if (!parseInt(value, 0, UINT32_MAX, n)) return error = "bad --seed " + std::string(value), false;
             o.Seed = static_cast<std::uint32_t>(n);
@@ -118,6 +128,8 @@ bool SimOptions::Parse(int argc, char** argv, SimOptions& o, std::string& error)
         return error = "--mode normal needs exactly one of --stage or --map", false;
     if (o.Mode == GameModeType::Rescue && (sources != 1 || o.Stage))
         return error = "--mode rescue needs exactly one of --level or --map", false;
+    if (o.Stars && (o.Mode != GameModeType::Normal || !o.Map))
+        return error = "--stars goes with --mode normal --map", false;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/tables/GameModeType.h"
@@ -16,6 +17,8 @@ struct SimOptions {
     std::optional<int> Stage;  // 1-based stage number
     std::optional<int> Level;  // 1-based rescue level
     std::optional<std::filesystem::path> Map;
+    // The two- and three-star scores of a --map stage; without them a map stage earns no stars.
+    std::optional<std::pair<int, int>> Stars;
     std::uint32_t Seed = 0;
     std::vector<float> Aims{0.0f};  // degrees from straight up, positive to the right
     int Turns = 500;

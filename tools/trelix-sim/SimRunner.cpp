@@ -132,6 +132,10 @@ SimRunner::Status SimRunner::startGame(HeadlessPlaySession& session, std::string
             Trelix6::StageData stage;
             stage.ID = map->StageID.value_or("map");
             stage.BallCount = balls;
+            if (options_.Stars) {
+                stage.Star2Score = options_.Stars->first;
+                stage.Star3Score = options_.Stars->second;
+            }
             gm.StartNormalStageWithMap(0, map, stage);
         } else {
             Trelix6::StageRescueData row;
@@ -261,7 +265,11 @@ SimRunner::Status SimRunner::play(HeadlessPlaySession& session, std::string& err
     last["result"] = result;
     last["score"] = session.World().Score();
     last["turns"] = turnsFired_;
-    last["stars"] = result == "win" && session.World().LastGameModeType() == GameModeType::Normal ? screens.ClearRank : 0;
+    // A map stage without star scores would earn three stars for any win.
+    const bool hasStarScores = !options_.Map || options_.Stars;
+    last["stars"] = result == "win" && session.World().LastGameModeType() == GameModeType::Normal && hasStarScores
+                        ? screens.ClearRank
+                        : 0;
     const double ns = ballSteps > 0
                           ? static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(ballTime).count()) /
                                 static_cast<double>(ballSteps)

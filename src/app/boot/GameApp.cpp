@@ -10,10 +10,12 @@
 #include "app/boot/DataManagerFonts.h"
 #include "app/boot/GameComponents.h"
 #include "app/boot/GamePlayServices.h"
+#include "app/boot/MenuWiring.h"
 #include "app/boot/PlayWiring.h"
 #include "app/boot/ScriptRunner.h"
 #include "app/boot/TableLocalizationSource.h"
 #include "app/flow/ApplicationManager.h"
+#include "app/flow/DailyRescueRotation.h"
 #include "app/flow/SceneDirectory.h"
 #include "app/flow/SceneInstanceManager.h"
 #include "app/flow/SceneStateManager.h"
@@ -39,6 +41,7 @@
 #include "framework/sound/SoundManager.h"
 #include "play/controller/GameManager.h"
 #include "play/core/Constant.h"
+#include "screens/menu/MenuComponents.h"
 
 namespace Trelix6 {
 
@@ -73,9 +76,21 @@ std::vector<Net::Orvane::Halcyx::SoundEffectEntry> SoundEffectsOf(const std::fil
         Log::error("trelix: the sound manifest is malformed; playing no effects");
         return effects;
     }
-    for (const auto& e : *list)
-        if (e.is_object() && e.value("id", -1) >= 0 && e.contains("path") && e["path"].is_string())
-            effects.push_back({e["id"].get<int>(), e["path"].get<std::string>()});
+    const std::string file = (assets / "Sounds" / "manifest.json").string();
+    for (const auto& e : *list) {
+        const auto id = e.is_object() ? e.find("id") : e.end();
+        if (!e.is_object() || id == e.end() || !id->is_number_integer() || !e.contains("path") || !e["path"].is_string()) {
+            Log::error("trelix: " + file + ": an effect entry needs an integer id and a path; skipped");
+            continue;
+        }
+        const std::int64_t value = id->get<std::int64_t>();
+        if (value < 0 || value > Net::Orvane::Halcyx::SoundEffectEntry::kMaxId) {
+            Log::error("trelix: " + file + ": effect id " + std::to_string(value) + " is outside 0 to " +
+                       std::to_string(Net::Orvane::Halcyx::SoundEffectEntry::kMaxId) + "; skipped");
+            continue;
+        }
+        effects.push_back({static_cast<int>(value), e["path"].get<std::string>()});
+    }
     return effects;
 }
 
@@ -90,11 +105,7 @@ GameApp::GameApp(GameOptions options, std::filesystem::path executableDir)
 }
 
 GameApp::~GameApp() {
-    if (UserData::HasInstance()) {
-        UserData::Instance().CheckDirtyUserData();
-        UserData::Instance().CheckDirtyLocalOnlyData();
-        UserData::Instance().Preferences().save();
-    }
+    if (UserData::HasInstance()) UserData::Instance().FlushAtExit();
     ResetSingletons();
 }
 
@@ -153,6 +164,8 @@ void GameApp::ConfigureServices() {
     services_.ApplicationIdentifier = kApplicationIdentifier;
     SceneFlowHooks hooks;
     PlayWiring::FillSceneFlowHooks(hooks);
+    PlayWiring::FillHudHooks(hooks);
+    MenuWiring::FillSceneFlowHooks(hooks);
     ApplicationManager::Configure(services_, std::move(hooks));
 }
 
@@ -205,7 +218,22 @@ std::filesystem::path GameApp::AssetsRoot() const {
     return engine::ResourceStore::defaultRoot(beside);
 }
 
+bool GameApp::ReadScript(std::string& error) {
+    std::ifstream in(options_.Script, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + options_.Script;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto commands = ScriptCommand::ParseScript(text.str(), error);
+    if (!commands) return false;
+    script_ = std::move(*commands);
+    return true;
+}
+
 bool GameApp::Start(std::string& error) {
+    if (!options_.Script.empty() && !ReadScript(error)) return false;
     if (!options_.Now.empty() && !engine::WallClock::useFixedNow(options_.Now)) {
         error = "--now needs YYYY-MM-DDTHH:MM:SS, not \"" + options_.Now + "\"";
         return false;
@@ -220,11 +248,22 @@ bool GameApp::Start(std::string& error) {
         return false;
     }
     resources_ = std::make_shared<engine::ResourceStore>(assets);
-    engine_.addHook(engine::Engine::Phase::Routines, [store = resources_] { store->pump(); });
+    // Headless and scripted runs replay frame for frame: a load completes in the first frame
+    // after it was asked for, however long the disk takes.
+    const bool replayable = options_.Headless || !options_.Script.empty() || !window_.backend;
+    engine_.addHook(engine::Engine::Phase::Routines, [store = resources_, replayable] {
+        if (replayable) store->waitForReads();
+        store->pump();
+    });
 
     loader_ = std::make_unique<engine::SceneLoader>(engine_, registry_, engine::SceneLoader::resolverFor(*resources_));
     GameComponents::RegisterAll(registry_, *loader_);
-    GameComponents::RegisterPlayBoard(registry_, *playServices_);
+    playScreenPorts_ = PlayWiring::MakePlayScreenPorts();
+    GameComponents::RegisterPlayBoard(registry_, *playServices_, playScreenPorts_);
+    GameComponents::RegisterPlayScreens(registry_, playScreenPorts_);
+    MenuComponents::Register(registry_, MenuWiring::MakeMenuContext([this](const std::string& name, engine::GameObject& parent) {
+        return loader_->instantiate(name, &parent);
+    }));
     SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
 
     ConfigureServices();
@@ -240,6 +279,15 @@ bool GameApp::Start(std::string& error) {
     return true;
 }
 
+void GameApp::ApplyRescueRotation() {
+    UserData& user = UserData::Instance();
+    const auto& record = user.ThePackedUserData();
+    if (!record || !record->ThePackedUserPersonalData) return;
+    const auto counts = DailyRescueRotation::RowCounts(*DataManager::Instance().RawStageRescueDataCollection());
+    DailyRescueRotation::Apply(*record->ThePackedUserPersonalData, counts, UserData::TodayDayStamp());
+    user.PropertyChanged();
+}
+
 void GameApp::RequestCommandLinePlay() {
     if (!options_.Mode || playRequested_ || SceneStateManager::IsInstanceNull()) return;
     const SceneStateManager& states = SceneStateManager::Instance();
@@ -248,6 +296,17 @@ void GameApp::RequestCommandLinePlay() {
     if (*options_.Mode == GameModeType::Infinity && !manager->IsInfinityPreloaded()) return;
     playRequested_ = true;
     const std::int32_t index = options_.Stage - 1;
+    if (*options_.Mode == GameModeType::Normal) {
+        const auto& rows = DataManager::Instance().RawStageDataCollection()->DataArray;
+        const std::int32_t count = rows ? static_cast<std::int32_t>(rows->size()) : 0;
+        if (index >= count) {
+            badOption_ = "--stage " + std::to_string(options_.Stage) + " is not a stage (there are " +
+                         std::to_string(count) + ")";
+            return;
+        }
+    }
+    // A first player has never entered the main menu, where the rescue ladder rotates.
+    if (*options_.Mode == GameModeType::Rescue) ApplyRescueRotation();
     const auto& running = states.BT_GameStateParam();
     // A first player's start is already on stage 1.
     if (states.TheState == SceneState::Game && running.gameModeType == *options_.Mode &&
@@ -261,6 +320,7 @@ void GameApp::RequestCommandLinePlay() {
 bool GameApp::StepFrame() {
     if (options_.Frames && frames_ >= *options_.Frames) return false;
     RequestCommandLinePlay();
+    if (!badOption_.empty()) return false;
     // Scripted runs keep the fixed frame time, also in a window, so they replay alike.
     float dt = options_.Dt;
     if (window_.waitForNextFrame) {
@@ -274,23 +334,14 @@ bool GameApp::StepFrame() {
 }
 
 int GameApp::RunScript() {
-    std::ifstream in(options_.Script, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "trelix: cannot read the script %s\n", options_.Script.c_str());
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto commands = ScriptCommand::ParseScript(text.str(), error);
-    if (!commands) {
-        std::fprintf(stderr, "trelix: %s\n", error.c_str());
-        return 2;
-    }
     ScriptRunner runner(engine_, options_.Dt, [this] { return StepFrame(); }, window_.screenshot);
-    switch (runner.Run(*commands)) {
+    const ScriptRunner::Outcome outcome = runner.Run(script_);
+    if (!badOption_.empty()) return BadOptionExit();
+    switch (outcome) {
         case ScriptRunner::Outcome::Failed: return 1;
-        case ScriptRunner::Outcome::FrameLimit: Log::info("script stopped at the frame limit"); return 0;
+        case ScriptRunner::Outcome::FrameLimit:
+            Log::info(engine_.quitRequested() ? "script stopped: the game quit" : "script stopped at the frame limit");
+            return 0;
         case ScriptRunner::Outcome::Finished:
         case ScriptRunner::Outcome::Quit: return 0;
     }
@@ -301,7 +352,12 @@ int GameApp::Run() {
     if (!options_.Script.empty()) return RunScript();
     while (StepFrame()) {
     }
-    return 0;
+    return badOption_.empty() ? 0 : BadOptionExit();
+}
+
+int GameApp::BadOptionExit() const {
+    std::fprintf(stderr, "trelix: %s\n%s", badOption_.c_str(), GameOptions::kUsage);
+    return 2;
 }
 
 }  // namespace Trelix6

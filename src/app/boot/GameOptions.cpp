@@ -36,6 +36,11 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             o.Help = true;
         } else if (a == "--data-dir") {
             if (!value(o.DataDir)) return std::nullopt;
+            // An empty folder would quietly mean the player's own save folder.
+            if (o.DataDir.empty()) {
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
         } else if (a == "--now") {
             if (!value(o.Now)) return std::nullopt;
         } else if (a == "--script") {

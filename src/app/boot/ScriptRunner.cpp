@@ -9,11 +9,20 @@
 #include "engine/ObjectLookup.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
 
 namespace Trelix6 {
+
+namespace {
+
+// Scripts give points as a screenshot shows them (origin top-left, y down); the layout's
+// reference space has its origin bottom-left.
+engine::Vector2 ReferencePoint(const ScriptCommand& c) { return {c.x, engine::Screen::kReferenceHeight - c.y}; }
+
+}  // namespace
 
 ScriptRunner::Outcome ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& c : commands) {
@@ -72,9 +81,9 @@ bool ScriptRunner::Execute(const ScriptCommand& c, bool& quit) {
             input.pointerUp(p, engine::PointerSpace::Reference);
             return Frames(1);
         }
-        case K::Down: input.pointerDown({c.x, c.y}, engine::PointerSpace::Reference); return Frames(1);
-        case K::Move: input.pointerMove({c.x, c.y}, engine::PointerSpace::Reference); return Frames(1);
-        case K::Up: input.pointerUp({c.x, c.y}, engine::PointerSpace::Reference); return Frames(1);
+        case K::Down: input.pointerDown(ReferencePoint(c), engine::PointerSpace::Reference); return Frames(1);
+        case K::Move: input.pointerMove(ReferencePoint(c), engine::PointerSpace::Reference); return Frames(1);
+        case K::Up: input.pointerUp(ReferencePoint(c), engine::PointerSpace::Reference); return Frames(1);
         case K::Back: input.backKey(); return Frames(1);
         case K::Pause: input.push(engine::InputEvent::of(engine::InputEvent::Kind::AppPause)); return Frames(1);
         case K::Resume: input.push(engine::InputEvent::of(engine::InputEvent::Kind::AppResume)); return Frames(1);
@@ -83,7 +92,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, bool& quit) {
                 engine::Log::info("screenshot " + c.path + " skipped: no window");
                 return true;
             }
-            if (!screenshot_(c.path)) engine::Log::error("screenshot " + c.path + " could not be written");
+            if (!screenshot_(c.path)) return Fail(c, "the screenshot " + c.path + " could not be written");
             return true;
         case K::Quit: quit = true; return true;
         case K::ExpectState: {

@@ -1,6 +1,9 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <utility>
 
 #include <SDL.h>
 
@@ -42,6 +45,16 @@ bool SdlBackend::open(Engine& engine) {
             return false;
         }
         startedVideo_ = true;
+    }
+    // Without a display SDL falls back to a driver that draws nowhere; that is no window,
+    // unless it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !(asked && *asked)) {
+        Log::error(std::string("window: no display (SDL offers only its ") + driver + " driver)");
+        if (std::exchange(startedVideo_, false)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
