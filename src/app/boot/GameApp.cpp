@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/boot/DataManagerFonts.h"
+#include "app/boot/EditorWiring.h"
 #include "app/boot/GameComponents.h"
 #include "app/boot/GamePlayServices.h"
 #include "app/boot/MenuWiring.h"
@@ -28,6 +29,8 @@
 #include "app/standins/NoReminderService.h"
 #include "data/manager/DataManager.h"
 #include "data/user/UserData.h"
+#include "devtools/editor/EditorRequest.h"
+#include "devtools/prototypes/PrototypeComponents.h"
 #include "engine/Scene.h"
 #include "engine/base/Log.h"
 #include "engine/base/PreferenceStore.h"
@@ -121,6 +124,7 @@ void GameApp::ResetSingletons() {
     Net::Orvane::Halcyx::UIPopup::ResetStatics();
     Net::Orvane::Localization::LocalizeLabel::ResetSource();
     Constant::ResetGridAroundRelativeXY();
+    EditorRequest::ResetSettings();
     engine::WallClock::reset();
 }
 
@@ -166,6 +170,7 @@ void GameApp::ConfigureServices() {
     PlayWiring::FillSceneFlowHooks(hooks);
     PlayWiring::FillHudHooks(hooks);
     MenuWiring::FillSceneFlowHooks(hooks);
+    if (options_.UsesEditorServer()) EditorWiring::UseEditorServer(hooks, options_.EditorURL);
     ApplicationManager::Configure(services_, std::move(hooks));
 }
 
@@ -264,12 +269,14 @@ bool GameApp::Start(std::string& error) {
     MenuComponents::Register(registry_, MenuWiring::MakeMenuContext([this](const std::string& name, engine::GameObject& parent) {
         return loader_->instantiate(name, &parent);
     }));
+    PrototypeComponents::Register(registry_);
     SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
 
     ConfigureServices();
     ConfigureData();
 
     if (!options_.Headless && !window_.backend) Log::info("trelix: no window; running headless");
+    if (!options_.Scene.empty()) return OpenPrototypeScene(error);
     engine::Scene* title = loader_->loadSceneAdditive(SceneDirectory::SceneName(SceneDirectory::kTitleBuildIndex));
     if (!title) {
         error = "the title scene did not load: " + loader_->lastError();
@@ -286,6 +293,22 @@ void GameApp::ApplyRescueRotation() {
     const auto counts = DailyRescueRotation::RowCounts(*DataManager::Instance().RawStageRescueDataCollection());
     DailyRescueRotation::Apply(*record->ThePackedUserPersonalData, counts, UserData::TodayDayStamp());
     user.PropertyChanged();
+}
+
+bool GameApp::OpenPrototypeScene(std::string& error) {
+    if (!PrototypeComponents::IsPrototypeScene(options_.Scene)) {
+        error = "--scene needs a prototype scene (BallMoveTest, FirstPlaySceneCircle, FirstPlaySceneNewBall or "
+                "FirstPlaySceneStarter), not \"" + options_.Scene + "\"";
+        return false;
+    }
+    engine::Scene* scene = loader_->loadSceneAdditive(options_.Scene);
+    if (!scene) {
+        error = "the scene " + options_.Scene + " did not load: " + loader_->lastError();
+        return false;
+    }
+    engine_.setActiveScene(*scene);
+    Log::info("trelix: opened the prototype scene " + options_.Scene);
+    return true;
 }
 
 void GameApp::RequestCommandLinePlay() {

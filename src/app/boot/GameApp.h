@@ -75,6 +75,8 @@ private:
     // A command-line rescue start rotates the ladder as entering the main menu would.
     void ApplyRescueRotation();
     int RunScript();
+    // --scene: a ball-movement prototype scene in place of the title.
+    bool OpenPrototypeScene(std::string& error);
     // --stage / --mode: once start-up has left the title, asks for that play (once).
     void RequestCommandLinePlay();
 
