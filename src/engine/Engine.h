@@ -135,7 +135,9 @@ private:
     Scene* persistent_ = nullptr;
     Scene* active_ = nullptr;
     std::vector<Registered> behaviours_;
-    std::vector<Hook> hooks_;
+    std::vector<std::shared_ptr<Hook>> hooks_;
+    std::vector<std::vector<std::shared_ptr<Hook>>> hookRuns_;
+    std::size_t hookRunDepth_ = 0;
     int nextHookId_ = 1;
     std::vector<WeakRef<GameObject>> destroyObjects_;
     std::vector<WeakRef<Component>> destroyComponents_;

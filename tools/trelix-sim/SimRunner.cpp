@@ -121,8 +121,13 @@ SimRunner::Status SimRunner::startGame(HeadlessPlaySession& session, std::string
         }
         personal->SelectedBallID = *options_.Ball;
     }
-    // The controller's first frame starts the Infinity maps loading.
+    // The controller's first frame starts the Infinity maps loading, one a frame; every mode
+    // starts once they are in, so the decoding is not counted as the cost of flight.
     session.Step(options_.Dt);
+    if (!session.StepUntil([&] { return gm.IsInfinityPreloaded(); }, kMaxStartFrames, options_.Dt)) {
+        error = "the Infinity maps did not load";
+        return Stuck;
+    }
 
     if (options_.Map) {
         auto map = readMapFile(*options_.Map, options_.Mode, error);
@@ -160,10 +165,6 @@ SimRunner::Status SimRunner::startGame(HeadlessPlaySession& session, std::string
         personal->LastOpenRescueLevelIndex = *options_.Level - 1;
         gm.StartGameModeRescue();
     } else {
-        if (!session.StepUntil([&] { return gm.IsInfinityPreloaded(); }, kMaxStartFrames, options_.Dt)) {
-            error = "the Infinity maps did not load";
-            return Stuck;
-        }
         gm.StartGameModeInfinity();
     }
 

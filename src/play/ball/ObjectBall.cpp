@@ -107,10 +107,14 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
     // asking for no more keeps the query's grid walk short. The stuck cast may have to pass
     // several overlaps and takes the whole buffer.
     const std::size_t wanted = needStuckCalc ? castHitCache_.size() : 3;
-    const int n = engine::Physics2D::CircleCast(origin, Radius, Direction, kCastDistance,
-                                                Constant::CastBrickLayerMask,
-                                                std::span(castHitCache_).first(wanted));
     engine::Collider2DComponent* last = lastHitCollider_.get();
+    const std::span<engine::CircleCastHit2D> buffer = std::span(castHitCache_).first(wanted);
+    // A normal cast is decided by its first hit past the collider just left (and hits at the
+    // same spot); it need not look farther.
+    const int n = needStuckCalc ? engine::Physics2D::CircleCast(origin, Radius, Direction, kCastDistance,
+                                                                Constant::CastBrickLayerMask, buffer)
+                                : engine::Physics2D::CircleCastUntilFirst(origin, Radius, Direction, kCastDistance,
+                                                                          Constant::CastBrickLayerMask, buffer, last);
     int found = -1;
     if (needStuckCalc) {
         for (int i = 0; i < n; ++i)
