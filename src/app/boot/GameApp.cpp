@@ -27,6 +27,7 @@
 #include "data/manager/DataManager.h"
 #include "data/user/UserData.h"
 #include "engine/Scene.h"
+#include "engine/base/FixedClockSource.h"
 #include "engine/base/Log.h"
 #include "engine/base/PreferenceStore.h"
 #include "engine/base/WallClock.h"
@@ -164,6 +165,12 @@ void GameApp::ConfigureData() {
 
     UserDataContext user;
     user.Files = files_;
+    if (Headless()) {
+        // Save retries and the preference write-behind count frame time, not wall time.
+        user.MonotonicSeconds = [this] { return engine_.clock().realtime; };
+        user.Preferences = std::make_shared<engine::PreferenceStore>(
+            *files_, engine::PreferenceStore::kDefaultFileName, [this] { return engine_.clock().realtime; });
+    }
     user.DeviceUniqueIdentifier = DeviceIdentifier();
     user.ApplicationVersion = kApplicationVersion;
     UserDataHooks& hooks = user.Hooks;
@@ -190,6 +197,19 @@ void GameApp::ConfigureData() {
     Net::Orvane::Localization::LocalizeLabel::SetSource(std::make_shared<TableLocalizationSource>());
 }
 
+bool GameApp::Headless() const { return window_.backend == nullptr; }
+
+void GameApp::FollowFrameTime(const std::shared_ptr<engine::FixedClockSource>& clock) {
+    if (!clock) return;
+    // The --now clock of a run without a window moves with the frames, not with the wall.
+    clock->setFollowRealTime(false);
+    engine_.addHook(engine::Engine::Phase::Input, [this, clock, last = engine_.clock().realtime]() mutable {
+        const double now = engine_.clock().realtime;
+        clock->advanceSeconds(now - last);
+        last = now;
+    });
+}
+
 void GameApp::UseWindow(Window window) {
     window_ = std::move(window);
     engine_.setBackend(window_.backend ? window_.backend : &headless_);
@@ -210,6 +230,7 @@ bool GameApp::Start(std::string& error) {
         error = "--now needs YYYY-MM-DDTHH:MM:SS, not \"" + options_.Now + "\"";
         return false;
     }
+    if (!options_.Now.empty() && Headless()) FollowFrameTime(std::dynamic_pointer_cast<engine::FixedClockSource>(engine::WallClock::source()));
     if (options_.Seed) Net::Orvane::Randomize::Selector::SeedAndReset(*options_.Seed);
     if (!SetUpFolders(error)) return false;
 
@@ -220,7 +241,16 @@ bool GameApp::Start(std::string& error) {
         return false;
     }
     resources_ = std::make_shared<engine::ResourceStore>(assets);
-    engine_.addHook(engine::Engine::Phase::Routines, [store = resources_] { store->pump(); });
+    if (Headless()) {
+        // Without a window frames run as fast as they can: a load asked for in one frame is
+        // complete in the next, however busy the machine, so a run replays alike.
+        engine_.addHook(engine::Engine::Phase::Routines, [store = resources_] {
+            store->waitForReads();
+            store->pump();
+        });
+    } else {
+        engine_.addHook(engine::Engine::Phase::Routines, [store = resources_] { store->pump(); });
+    }
 
     loader_ = std::make_unique<engine::SceneLoader>(engine_, registry_, engine::SceneLoader::resolverFor(*resources_));
     GameComponents::RegisterAll(registry_, *loader_);

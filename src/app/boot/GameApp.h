@@ -15,6 +15,10 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneLoader.h"
 
+namespace engine {
+class FixedClockSource;
+}
+
 namespace Trelix6 {
 
 class GamePlayServices;
@@ -82,6 +86,10 @@ private:
     engine::ComponentRegistry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;
     AppServices services_;
+    // No window: frames run as fast as they can and everything timed follows the frames.
+    bool Headless() const;
+    void FollowFrameTime(const std::shared_ptr<engine::FixedClockSource>& clock);
+
     Window window_;
     bool playRequested_ = false;
     long long frames_ = 0;
