@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -136,7 +137,7 @@ private:
     Scene* active_ = nullptr;
     std::vector<Registered> behaviours_;
     std::vector<std::shared_ptr<Hook>> hooks_;
-    std::vector<std::vector<std::shared_ptr<Hook>>> hookRuns_;
+    std::deque<std::vector<std::shared_ptr<Hook>>> hookRuns_;  // a deque: growing keeps the outer runs in place
     std::size_t hookRunDepth_ = 0;
     int nextHookId_ = 1;
     std::vector<WeakRef<GameObject>> destroyObjects_;
