@@ -49,6 +49,7 @@ public:
         if (IsSkipped()) return;
         EditorRequest::SetServerURL(server.URL());
         capture = std::make_unique<engine::LogCapture>();
+        WebStageLoader::Of(gm());
     }
     void TearDown() override {
         EditorRequest::ResetSettings();
@@ -83,7 +84,7 @@ public:
 
 TEST_F(WebStageLoaderTest, StageElevenAsksForItsPathWithTheJsonBodyAndStarts) {
     server.Answer(Reply("stage0012", {{5, 0, "BLK001", 4}}));
-    loader().WebStartStage(11);
+    gm().WebStartStage(11);
     EXPECT_EQ(services().PreventCount, 1) << "input is blocked while the request runs";
     Settle();
 
@@ -117,7 +118,7 @@ TEST_F(WebStageLoaderTest, TheReplysStageIdSetsTheIndexUnlessItIsOutsideTheTable
     for (const Case c : {Case{"stage0007", 6}, Case{"stage9999", 11}, Case{"stage0000", 11}, Case{"nodigits", 0},
                          Case{"stage99999999999", 11}}) {
         server.Answer(Reply(c.id, {{0, 0, "BLK001"}}));
-        loader().WebStartStage(11);
+        gm().WebStartStage(11);
         Settle();
         EXPECT_EQ(gm().StageIndex(), c.expected) << c.id;
         world().TerminateWorld();
@@ -130,7 +131,7 @@ TEST_F(WebStageLoaderTest, ABigBrickStandsOnlyAtItsAnchorAndItemsGetOneHitPoint)
     ASSERT_FALSE(big.empty());
     ASSERT_FALSE(item.empty());
     server.Answer(Reply("stage0001", {{3, 2, big, 6, 1}, {4, 2, big, 6, 0}, {7, 4, item, 5}, {0, 1, "BLKnone", 3}}));
-    loader().WebStartStage(0);
+    gm().WebStartStage(0);
     Settle();
     ASSERT_EQ(screens().HudOpenCount, 1);
     ASSERT_NE(Cell(3, 2), nullptr);
@@ -163,7 +164,7 @@ TEST_F(WebStageLoaderTest, FailedLoadsStartNothingAndGiveTheInputBack) {
         server.Answer(c.text, c.status, c.delay);
         capture->clear();
         const int menus = static_cast<int>(std::count(screens().Calls.begin(), screens().Calls.end(), "ReturnToMainMenu"));
-        loader().WebStartStage(0);
+        gm().WebStartStage(0);
         Settle();
         EXPECT_EQ(screens().HudOpenCount, 0) << c.name;
         EXPECT_FALSE(gm().LastStageMapData()) << c.name;
@@ -176,9 +177,9 @@ TEST_F(WebStageLoaderTest, FailedLoadsStartNothingAndGiveTheInputBack) {
 
 TEST_F(WebStageLoaderTest, ANewerLoadStopsTheRunningOneAndItsInputBlockGoesBack) {
     server.Answer(Reply("stage0003", {{0, 0, "BLK001"}}), 200, std::chrono::milliseconds(300));
-    loader().WebStartStage(2);
+    gm().WebStartStage(2);
     EXPECT_EQ(services().PreventCount, 1);
-    loader().WebStartStage(2);
+    gm().WebStartStage(2);
     EXPECT_EQ(services().PreventCount, 1) << "the stopped load gave its block back";
     Settle();
     EXPECT_EQ(services().PreventCount, 0);
@@ -186,17 +187,17 @@ TEST_F(WebStageLoaderTest, ANewerLoadStopsTheRunningOneAndItsInputBlockGoesBack)
 }
 
 TEST_F(WebStageLoaderTest, RequestsOutsideTheTablesOrWithoutAServerStartNothing) {
-    loader().WebStartStage(-1);
-    loader().WebStartStage(static_cast<std::int32_t>(DataManager::Instance().RawStageDataCollection()->DataArray->size()));
+    gm().WebStartStage(-1);
+    gm().WebStartStage(static_cast<std::int32_t>(DataManager::Instance().RawStageDataCollection()->DataArray->size()));
     personal().LastOpenRescueLevelIndex = 99;
-    loader().WebStartRescue();
+    gm().WebStartRescue();
     personal().LastOpenRescueLevelIndex = 0;
     (*personal().RescueLevelIndices)[0] = 77;
-    loader().WebStartRescue();
+    gm().WebStartRescue();
     EXPECT_EQ(errors().size(), 4u);
     EditorRequest::SetServerURL("");
     capture->clear();
-    loader().WebStartStage(0);
+    gm().WebStartStage(0);
     EXPECT_EQ(errors().size(), 1u) << "no server: one error";
     Settle();
     EXPECT_TRUE(server.Requests().empty());
@@ -215,7 +216,7 @@ TEST_F(WebStageLoaderTest, TheRescuePathCarriesTheRowsMapFileNameAndBricksTakeTh
     // A rescue level needs its jail picture, both switches and a clear brick.
     server.Answer(Reply("rescue", {{0, 0, "BLK051"}, {2, 0, "BLK052"}, {4, 0, "BLK053"}, {6, 1, "BLK055", 1, 1},
                                    {9, 5, "BLK001"}}));
-    loader().WebStartRescue();
+    gm().WebStartRescue();
     Settle();
     const auto seen = server.Requests();
     ASSERT_EQ(seen.size(), 1u);
@@ -225,6 +226,18 @@ TEST_F(WebStageLoaderTest, TheRescuePathCarriesTheRowsMapFileNameAndBricksTakeTh
     EXPECT_EQ(gm().StageIndex(), 0) << "the reply's ID names the index; one without digits names 0";
     ASSERT_NE(Cell(9, 5), nullptr);
     EXPECT_EQ(Cell(9, 5)->BlockColorID, "BKC001");
+    EXPECT_EQ(services().PreventCount, 0);
+}
+
+using WebStartWithoutLoadsTest = ControllerTest;
+
+TEST_F(WebStartWithoutLoadsTest, WebStartsLogAnErrorAndStartNothing) {
+    engine::LogCapture capture;
+    gm().WebStartStage(0);
+    gm().WebStartRescue();
+    Step(3);
+    EXPECT_EQ(capture.errors().size(), 2u);
+    EXPECT_EQ(screens().HudOpenCount, 0);
     EXPECT_EQ(services().PreventCount, 0);
 }
 
