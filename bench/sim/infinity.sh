@@ -1,8 +1,8 @@
 #!/bin/sh
 # Times a whole Infinity game of 100 turns with 200 balls in the command-line simulator.
-# usage: bench/sim/infinity.sh [BUILD_DIR]   (default build/sim; target: under 2 s)
+# usage: bench/sim/infinity.sh [BUILD_DIR]   (default build/default; target: under 2 s)
 set -eu
-build=${1:-build/sim}
+build=${1:-build/default}
 sim=$build/trelix-sim
 [ -x "$sim" ] || { echo "no $sim; build the trelix-sim target first" >&2; exit 1; }
 start=$(date +%s.%N)

@@ -31,6 +31,7 @@ Engine::Engine()
 Engine::~Engine() {
     scheduler_.clear();
     delayed_.clear();
+    mainThread_.clear();
     for (auto& s : scenes_)
         for (auto& r : s->roots_) r->destroyTree();
     scenes_.clear();
@@ -45,10 +46,16 @@ Engine& Engine::get() { return *g_current; }
 void Engine::makeCurrent() { g_current = this; }
 
 void Engine::step(float unscaledDt) {
+    if (suspended_) return stepSuspended(unscaledDt);
+    if (suspendedTime_ > 0.0f) {
+        unscaledDt += suspendedTime_;
+        suspendedTime_ = 0.0f;
+    }
     clock_.advance(unscaledDt);
     if (backend_) backend_->pollInput(*this);
     input_->beginFrame(*this);
     runHooks(Phase::Input);
+    mainThread_.drain();
     runUpdates(false);
     runHooks(Phase::Update);
     runHooks(Phase::Routines);
@@ -60,6 +67,15 @@ void Engine::step(float unscaledDt) {
     runHooks(Phase::Destroy);
     if (backend_) backend_->render(*this);
     runHooks(Phase::Render);
+    if (backend_ && backend_->quitRequested()) quit_ = true;
+}
+
+void Engine::stepSuspended(float unscaledDt) {
+    suspendedTime_ += unscaledDt;
+    if (backend_) backend_->pollInput(*this);
+    input_->beginFrame(*this);
+    eventSystem_->process();
+    if (backend_) backend_->render(*this);
     if (backend_ && backend_->quitRequested()) quit_ = true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/DelayedCalls.h"
 #include "engine/FrameClock.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Scene.h"
@@ -24,7 +25,8 @@ class Input;
 class Screen;
 
 // The frame loop. Engine::step(dt) runs these phases, in this order:
-//   1. Input       the backend feeds input; input hooks route it (UI pointer events, back key)
+//   1. Input       the backend feeds input; input hooks route it (UI pointer events, back key);
+//                  then the main-thread queue runs what other threads posted
 //   2. Update      Behaviour::update of every active behaviour, in creation order
 //   3. Routines    Routines hooks first (async loads complete), then delayed calls, then routines
 //   4. LateUpdate  Behaviour::lateUpdate in creation order, then LateUpdate hooks (save flush)
@@ -56,6 +58,9 @@ public:
     Backend* backend() const { return backend_; }
 
     void step(float unscaledDt);
+
+    // Actions posted from any thread; they run once per frame, after the input phase.
+    MainThreadQueue& mainThread() { return mainThread_; }
 
     FrameClock& clock() { return clock_; }
     const FrameClock& clock() const { return clock_; }
@@ -95,6 +100,12 @@ public:
     int addHook(Phase phase, std::function<void()> fn);
     void removeHook(int id);
 
+    // While suspended (a phone app behind a full-screen ad), a frame only reads input, routes
+    // it to the UI and draws: no updates, routines, delayed calls or clock. The first frame
+    // after it gets the whole suspended time as one frame, capped like any long frame.
+    void setSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
+
     // App pause and resume reach every active component's onAppPause.
     void setAppPaused(bool paused);
     bool appPaused() const { return appPaused_; }
@@ -121,6 +132,7 @@ private:
         std::shared_ptr<ObjectLife> life;
     };
     void runHooks(Phase phase);
+    void stepSuspended(float unscaledDt);
     void runUpdates(bool late);
     void flushDestroyed();
 
@@ -130,6 +142,7 @@ private:
     std::unique_ptr<EventSystem> eventSystem_;
     RoutineScheduler scheduler_;
     DelayedCalls delayed_;
+    MainThreadQueue mainThread_;
     Backend* backend_ = nullptr;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* persistent_ = nullptr;
@@ -141,6 +154,8 @@ private:
     std::vector<WeakRef<Component>> destroyComponents_;
     WeakRef<PhysicsWorld2D> physicsWorld_;
     bool appPaused_ = false;
+    bool suspended_ = false;
+    float suspendedTime_ = 0.0f;
     bool quit_ = false;
 };
 

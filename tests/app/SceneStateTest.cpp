@@ -52,6 +52,13 @@ TEST(DailyRescueRotationTest, ALevelWithoutRowsIsSkippedAndNegativeIndicesAreRep
     EXPECT_EQ(*p.RescueLevelIndices, (std::vector<std::int32_t>{0, 1}));
 }
 
+TEST(DailyRescueRotationTest, AnIndexAtTheTopOfItsRangeRotatesIntoTheLevel) {
+    PackedUserPersonalData p;
+    p.RescueLevelIndices = std::vector<std::int32_t>{INT32_MAX, 4};
+    DailyRescueRotation::Apply(p, {3, 3}, 5);
+    EXPECT_EQ(*p.RescueLevelIndices, (std::vector<std::int32_t>{2, 2}));  // INT32_MAX % 3 is 1
+}
+
 TEST_F(FlowFixture, AMessageOfAnotherClassIsLoggedAndIgnored) {
     app();
     engine::LogCapture log;

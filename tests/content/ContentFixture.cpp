@@ -140,5 +140,10 @@ std::filesystem::path ContentFixture::Write(const std::filesystem::path& root) c
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
+    // The parts the build copies or synthesises as they stand come from the real content.
+    for (const char* folder : {"scenes", "sprites", "sounds"})
+        if (!std::filesystem::exists(root / folder))
+            std::filesystem::copy(std::filesystem::path(TRELIX_CONTENT_DIR) / folder, root / folder,
+                                  std::filesystem::copy_options::recursive);
     return root;
 }

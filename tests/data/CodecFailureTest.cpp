@@ -8,6 +8,7 @@
 
 #include "data/Hex.h"
 #include "data/codec/MessagePackCodec.h"
+#include "data/codec/MessagePackReader.h"
 #include "data/maps/StageMapData.h"
 #include "data/save/GIFTITEM.h"
 #include "data/save/PackedServiceData.h"
@@ -82,13 +83,50 @@ TEST(CodecFailureTest, TwoDimensionalShapeRules) {
         {"four elements", Hex("94 01 01 91 C0 C0"), "needs 3 elements"},
         {"inner array longer than the shape", Hex("93 01 01 92 C0 C0"), "more than 1"},
         {"negative length", Hex("93 FF 01 90"), "negative"},
-        {"shape the input cannot hold", Hex("93 CE000186A0 CE000186A0 90"), "exceeds the input"},
+        {"shape beyond the read's limits", Hex("93 CE000186A0 CE000186A0 90"), "exceeds the limit"},
     };
     for (const Case& c : cases) {
         const CodecError error = FailureOf<StageMapData>(Concat(Hex("92 C0"), c.grid));
         EXPECT_NE(error.Message.find(c.message), std::string::npos) << c.what << ": " << error.ToString();
         EXPECT_EQ(error.Path, "StageMapData.TheBlockDatas") << c.what;
     }
+}
+
+TEST(CodecFailureTest, ASparseGridWithNoTrailingBytesReadsWithEmptyCells) {
+    // An 11 by 2 grid that lists one cell and ends there.
+    const auto read = MessagePackCodec::DeserializeFramed<StageMapData>(Hex("92 A1 53 93 0B 02 91 C0"));
+    ASSERT_TRUE(read.Ok()) << read.Error->ToString();
+    ASSERT_TRUE(read.Record->TheBlockDatas.has_value());
+    const auto& grid = *read.Record->TheBlockDatas;
+    EXPECT_EQ(grid.Length1(), 11);
+    EXPECT_EQ(grid.Length2(), 2);
+    for (const auto& cell : grid.Cells()) EXPECT_EQ(cell, nullptr);
+}
+
+TEST(CodecFailureTest, AReadStopsAtItsElementBudget) {
+    // Each array is small and fits the input, but together they declare more than the read
+    // may build.
+    const Bytes many = Hex("93 92 C0 C0 92 C0 C0 92 C0 C0");
+    MessagePackReader reader(many, ReadLimits{4, 6});
+    std::uint32_t count = 0;
+    ASSERT_TRUE(reader.ReadArrayHeader(count));
+    ASSERT_TRUE(reader.ReadArrayHeader(count));
+    ASSERT_TRUE(reader.Skip() && reader.Skip());
+    EXPECT_FALSE(reader.ReadArrayHeader(count)) << "3 + 2 + 2 elements exceed a budget of 6";
+    EXPECT_NE(reader.Error().Message.find("read budget"), std::string::npos) << reader.Error().Message;
+
+    const Bytes five = Hex("95 C0 C0 C0 C0 C0");
+    MessagePackReader wide(five, ReadLimits{4, 100});
+    EXPECT_FALSE(wide.ReadArrayHeader(count));
+    EXPECT_NE(wide.Error().Message.find("exceeds the limit of 4"), std::string::npos) << wide.Error().Message;
+}
+
+TEST(CodecFailureTest, AListOfMoreRecordsThanAReadMayBuildFails) {
+    // 70000 nil rows fit the input byte for byte; the list is still refused.
+    Bytes input = Hex("91 DD00011170");
+    input.resize(input.size() + 70000, 0xC0);
+    const CodecError error = FailureOf<BlockDataCollection>(input);
+    EXPECT_NE(error.Message.find("exceeds the limit"), std::string::npos) << error.ToString();
 }
 
 TEST(CodecFailureTest, DeclaredSizesBeyondTheInputFailBeforeAllocating) {

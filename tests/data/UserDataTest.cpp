@@ -157,6 +157,48 @@ TEST_F(UserDataTest, RepeatedOrMissingStageIDKeepsTheRecordAndTheFirstEntry) {
     EXPECT_TRUE(user.IsDirtyUserData());
 }
 
+TEST_F(UserDataTest, ASmallSaveThatExpandsIntoTooManyRecordsIsKeptAside) {
+    PackedUserData stored;
+    stored.ThePackedUserStageInfo.emplace(100000, std::make_shared<PackedUserStageInfo>());
+    const auto framed = MessagePackCodec::SerializeFramed(&stored);
+    ASSERT_LT(framed.size(), 100000u) << "the compressed file is small";
+    WriteFileBytes(PersistentFile("/upd"), framed);
+    LogCapture log;
+    UserData& user = Start();
+    EXPECT_TRUE(std::filesystem::exists(PersistentFile("/upd.bad")));
+    EXPECT_TRUE(log.contains("exceeds the limit")) << "a clear error";
+    EXPECT_TRUE(user.ThePackedUserData()->ThePackedUserStageInfo->empty());
+}
+
+TEST_F(UserDataTest, IndicesAndCountersOutOfRangeAreRepairedOnReading) {
+    PackedUserData stored;
+    stored.ThePackedUserPersonalData = std::make_shared<PackedUserPersonalData>();
+    stored.ThePackedUserPersonalData->RescueLevelIndices = std::vector<std::int32_t>{-7, 2, INT32_MIN, -1, 0};
+    stored.ThePackedUserPersonalData->LastOpenRescueLevelIndex = -3;
+    stored.ThePackedServiceData = std::make_shared<PackedServiceData>();
+    auto info = std::make_shared<PackedUserStageInfo>();
+    info->StageID = "STA0";
+    info->ClearCount = INT32_MIN;
+    info->ClearRank = 99;
+    stored.ThePackedUserStageInfo.emplace(1, info);
+    WriteSave("/upd", stored);
+    LogCapture log;
+    UserData& user = Start();
+    const auto& personal = *user.ThePackedUserData()->ThePackedUserPersonalData;
+    EXPECT_EQ(*personal.RescueLevelIndices, (std::vector<std::int32_t>{-1, 2, -1, -1, 0}));
+    EXPECT_EQ(personal.LastOpenRescueLevelIndex, 0);
+    EXPECT_EQ(user.FindUserStageInfo("STA0")->ClearCount, 0);
+    EXPECT_EQ(user.FindUserStageInfo("STA0")->ClearRank, 3);
+    EXPECT_TRUE(log.contains("the rescue index of level 0 was -7"));
+    EXPECT_FALSE(std::filesystem::exists(PersistentFile("/upd.bad"))) << "the record itself is kept";
+}
+
+TEST(PackedServiceDataTest, StatisticsStopAtTheirLargestValue) {
+    PackedServiceData service;
+    service.AccmulateStatistics("plays", INT64_MAX - 1);
+    EXPECT_EQ(service.AccmulateStatistics("plays", 5), INT64_MAX);
+}
+
 TEST_F(UserDataTest, NilPartsOfAStoredRecordAreRepairedWithDefaults) {
     PackedUserData stored;  // version 2, every part nil
     WriteSave("/upd", stored);

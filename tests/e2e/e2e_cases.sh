@@ -59,11 +59,41 @@ app_pause)
     [ "$hud" -lt "$ad" ] || fail "the interstitial check ran before the heads-up panel's pause check"
     grep -q "screenshot pause.png skipped" "$work/out" || fail "headless screenshot not skipped"
     ;;
+play_win)
+    run play_win.txt --stage 1
+    expect_status 0
+    grep -q "play screens: stage clear with 3 stars" "$work/out" || fail "no success panel with three stars"
+    grep -q "SceneStateManager: Game -> Game" "$work/out" || fail "Next did not start the next stage"
+    grep -q '"event":"FlowInGame","params":\[\["Success","Next"\]\]' "$work/data/data/analytics.jsonl" ||
+        fail "no Success/Next flow event"
+    ;;
+play_loss)
+    run play_loss.txt --stage 20
+    expect_status 0
+    grep -q "the offer is declined" "$work/out" || fail "no last-chance offer before the result"
+    grep -q '"event":"FlowInGame","params":\[\["Failure","Retry"\]\]' "$work/data/data/analytics.jsonl" ||
+        fail "no Failure/Retry flow event"
+    ;;
+infinity_end)
+    run infinity_end.txt --mode infinity
+    expect_status 0
+    grep -q "play screens: Infinity over" "$work/out" || fail "no Infinity result"
+    grep -q "SceneStateManager: Game -> Main" "$work/out" || fail "the result did not lead home"
+    ;;
 failed_expect)
     run failed_expect.txt
     expect_status 1
     grep -q "script line 2 failed: expect state Main" "$work/out" || fail "the failed line is not printed"
     grep -q "found: state Game" "$work/out" || fail "what was found is not printed"
+    ;;
+short_names)
+    run first_start.txt
+    expect_status 0
+    run short_names.txt
+    expect_status 1
+    grep -q "script line 13 failed: expect Window active" "$work/out" || fail "the ambiguous line is not refused"
+    grep -q 'found: "Window" fits 2 objects: OverlayCanvas/PopupRoot/ExitPanel/Window, OverlayCanvas/PopupRoot/TermsPanel/Window' "$work/out" ||
+        fail "the matches are not listed"
     ;;
 bad_option)
     "$trelix" --headless --frames many >"$work/out" 2>&1
@@ -83,6 +113,35 @@ saves_decode)
     "$data_tool" decode PackedLocalOnlyData "$work/data/data/lod" >"$work/lod.json" || fail "/lod does not decode"
     tr -d ' \n' <"$work/upd.json" | grep -q '"ID":"SendFirstUserStage0","ItemType":1,"Quantity":1,' ||
         fail "the first-player log item is not set"
+    ;;
+menu_stage)
+    run first_start.txt
+    expect_status 0
+    run menu_stage.txt
+    expect_status 0
+    grep -q "SceneStateManager: Main -> Game" "$work/out" || fail "the stage was not started from the menu"
+    grep -q "BoardHud: turn 2, score" "$work/out" || fail "the first turn of the stage did not end"
+    ;;
+new_player_stage0)
+    run new_player_stage0.txt --country US
+    expect_status 0
+    ;;
+exit_yes)
+    run first_start.txt
+    expect_status 0
+    run exit_yes.txt
+    expect_status 0
+    grep -q "UIExitPanel: quitting" "$work/out" || fail "Yes did not quit"
+    grep -q "script stopped: the game quit" "$work/out" || fail "the game did not end"
+    if grep -q "script line 15: expect state Title" "$work/out"; then fail "the script ran on after the quit"; fi
+    ;;
+infinity_menu)
+    run first_start.txt
+    expect_status 0
+    run infinity_menu.txt
+    expect_status 0
+    grep -q "SceneStateManager: Main -> Game" "$work/out" || fail "Infinity was not started from the menu"
+    grep -q "BoardHud: turn 2, score" "$work/out" || fail "the first Infinity turn did not end"
     ;;
 *)
     echo "unknown case $case"

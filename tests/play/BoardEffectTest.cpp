@@ -44,16 +44,7 @@ TEST(BoardEffectCellsTest, ShapesCoverTheirCellsInsideTheBoard) {
     }
 }
 
-class BoardEffectTest : public PlayFixture {
-protected:
-    ObjectBall* ball() {
-        engine::GameObject& holder = engine.createObject("TestBall");
-        ObjectBall* b = prefabs.CreateBall(holder);
-        b->SetWorld(&world);
-        b->Init(15.0f, host.ball);
-        return b;
-    }
-};
+class BoardEffectTest : public PlayFixture {};
 
 TEST_F(BoardEffectTest, ChainedBombsGoOffOneAFrameAndScoreLikeHits) {
     MapBuilder m(13);

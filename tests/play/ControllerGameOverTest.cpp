@@ -144,6 +144,23 @@ TEST_F(ControllerTest, NormalWinsAppendOrRaiseStageRecords) {
     }
 }
 
+TEST_F(ControllerTest, AClearCountAtItsLargestValueStaysThereAfterAWin) {
+    auto& infos = *user().ThePackedUserData()->ThePackedUserStageInfo;
+    infos.clear();
+    auto info = std::make_shared<PackedUserStageInfo>();
+    info->StageID = stageRow(0).ID;
+    info->ClearCount = INT32_MAX;
+    infos.push_back(info);
+    user().UpdateUserStageInfoDict();
+    user().LastPlayRecordInfo().LastChanceRealLogCount = INT32_MAX;
+    ASSERT_TRUE(StartWithMap(MapWith({{5, 8, 3}}), stageRow(0)));
+    user().LastPlayRecordInfo().LastChanceRealLogCount = INT32_MAX;
+    gm().OnLastChance(true);
+    EXPECT_EQ(user().LastPlayRecordInfo().LastChanceRealLogCount, INT32_MAX);
+    gm().OnGameOver(true);
+    EXPECT_EQ(infos[0]->ClearCount, INT32_MAX);
+}
+
 TEST_F(ControllerTest, ClearRankThresholdsAreInclusive) {
     StageData stage;
     stage.Star2Score = 380;
@@ -205,6 +222,20 @@ TEST_F(ControllerTest, RescueEndsCountFirstPlaysClimbTheLadderAndReportLevelGold
         "GameEnd_RescueFirst_" + std::to_string(row.DataIndex + 1));
     ASSERT_TRUE(stats);
     EXPECT_EQ(*stats, 2);
+}
+
+TEST_F(ControllerTest, RescueReportGoldStaysWithinThirtyTwoBits) {
+    const auto& table = *DataManager::Instance().RawStageRescueDataCollection();
+    personal().ResetRescueLevelIndices(static_cast<int>(table.DataIndicesByLevelInt->size()));
+    for (auto& i : *personal().RescueLevelIndices) i = 0;
+    // The held gold is near the top of the range: the level's gold must not wrap it negative.
+    user().GetCurrency(UnifiedInventoryCurrencyType::Gold)->Quantity = INT32_MAX - 1;
+    gm().StartGameModeRescue();
+    ASSERT_TRUE(UntilTurnOrEnd());
+    ASSERT_GT(GameManager::RescueLevelGold(world().TheStageRescueData().LevelInt), 1);
+    gm().OnGameOver(true);
+    ASSERT_EQ(services().Reports.size(), 1u);
+    EXPECT_EQ(services().Reports[0].LevelGold, INT32_MAX);
 }
 
 TEST_F(ControllerTest, RescueLevelGoldByLevel) {

@@ -31,6 +31,22 @@ TEST_F(ControllerTest, NormalStartBuildsTheStageFromItsRowAndOpensTheHud) {
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
+TEST_F(ControllerTest, TheRetryBoostRunsTheShippedItemITM001OnTheFirstTurnOnly) {
+    const ItemData* boost = nullptr;
+    for (const auto& row : *DataManager::Instance().RawItemDataCollection()->DataArray)
+        if (row && row->ID == "ITM001") boost = row.get();
+    ASSERT_NE(boost, nullptr);
+    // The item runs by its table position: the shipped ITM001 is the iron wall of slot 1.
+    ASSERT_EQ(boost->DataIndex, 1);
+    gm().SetADITM2RetryUsing(true);
+    ASSERT_TRUE(StartNormal(0));
+    EXPECT_NE(world().ItemIronBlock(), nullptr) << "the wall stands at turn 0";
+    EXPECT_FALSE(gm().ADITM2RetryUsing()) << "the boost is used up";
+    world().TerminateWorld();
+    ASSERT_TRUE(StartNormal(0));
+    EXPECT_EQ(world().ItemIronBlock(), nullptr) << "a later start has no boost";
+}
+
 TEST_F(ControllerTest, SelectedBallSizeLiftsTheLauncher) {
     personal().SelectedBallID = "BAL001";
     gm().ChangeSelectBall("BAL001", true);
@@ -132,6 +148,19 @@ TEST_F(ControllerTest, UnplayableStartsReturnToTheMenu) {
              t.gm().StartNormalStageWithMap(0, map, t.stageRow(0));
          },
          "unknown brick kind 'BLK999'"},
+        {"a stage row with no ball",
+         [](ControllerTest& t) {
+             (*DataManager::Instance().RawStageDataCollection()->DataArray)[1]->BallCount = 0;
+             t.gm().StartStage(1);
+         },
+         "has no ball to fire"},
+        {"a map start with no ball",
+         [](ControllerTest& t) {
+             StageData stage = t.stageRow(0);
+             stage.BallCount = -3;
+             t.gm().StartNormalStageWithMap(0, MapWith({{3, 5, 4}}), stage);
+         },
+         "has no ball to fire"},
         {"rescue level not rotated",
          [](ControllerTest& t) {
              t.personal().ResetRescueLevelIndices(5);

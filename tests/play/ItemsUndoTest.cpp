@@ -134,10 +134,57 @@ TEST_F(ItemsUndoTest, UndoAfterTheFirstChanceKeepsTheLentBalls) {
     host.UndoFirstHalf();
     ASSERT_TRUE(stepUntil([&] { return world.AllBallCount() == 0; }));
     host.UndoSecondHalf();
-    EXPECT_EQ(host.counts.BallCount(), 70) << "the replayed turn keeps its 50 lent balls";
     step(1);
+    ASSERT_TRUE(ready());
+    const int returnedBefore = host.returnedBalls;
     ASSERT_TRUE(volley({0.0f, 1.0f}));
+    EXPECT_EQ(host.returnedBalls - returnedBefore, 70) << "the replayed turn fires its 50 lent balls too";
     EXPECT_EQ(host.counts.BallCount(), 20) << "taken back once the turn is over";
+    const int secondBefore = host.returnedBalls;
+    ASSERT_TRUE(volley({0.0f, 1.0f}));
+    EXPECT_EQ(host.returnedBalls - secondBefore, 20);
+}
+
+TEST_F(ItemsUndoTest, UndoOfTheTurnAfterTheFirstChanceTakesTheLoanBackAgain) {
+    MapBuilder m(13);
+    m.put(9, 9, "BLK001", 999);
+    startNormal(m, 20);
+    host.counts.AddSingleTurnBall(Constant::GameFirstChanceAddExtraBallCount);
+    host.counts.AbsorbSingleTurnBallCount();
+    ASSERT_TRUE(volley({0.0f, 1.0f}));
+    ASSERT_EQ(host.counts.BallCount(), 20);
+    shoot({0.0f, 1.0f});
+    step(3);
+    host.UndoFirstHalf();
+    ASSERT_TRUE(stepUntil([&] { return world.AllBallCount() == 0; }));
+    host.UndoSecondHalf();
+    step(1);
+    const int returnedBefore = host.returnedBalls;
+    ASSERT_TRUE(volley({0.0f, 1.0f}));
+    EXPECT_EQ(host.returnedBalls - returnedBefore, 20) << "the loan served the first turn only";
+}
+
+TEST_F(ItemsUndoTest, UndoTakesBackExtraBallsPickedUpInTheUndoneVolley) {
+    MapBuilder m(13);
+    m.put(5, 4, "BLK023", 1).put(9, 9, "BLK001", 999);
+    startNormal(m, 2);
+    shoot({0.0f, 1.0f});
+    step(3);
+    std::int32_t code = -1;
+    ASSERT_NE(brickAt(5, 4), nullptr);
+    brickAt(5, 4)->OnBallContact(*ball(), code);
+    ASSERT_EQ(host.counts.ExtraBallCount(), 3);
+    host.UndoFirstHalf();
+    ASSERT_TRUE(stepUntil([&] { return world.AllBallCount() == 0; }));
+    host.UndoSecondHalf();
+    step(1);
+    EXPECT_EQ(host.counts.ExtraBallCount(), 0) << "the item is back on the board, so its balls are not kept";
+    ASSERT_NE(brickAt(5, 4), nullptr);
+    shoot({0.0f, 1.0f});
+    step(3);
+    brickAt(5, 4)->OnBallContact(*ball(), code);
+    ASSERT_TRUE(stepUntil([&] { return host.readyCount > 0 && ready() && world.AllBallCount() == 0; }, 20000));
+    EXPECT_EQ(host.counts.BallCount(), 5) << "two balls plus three picked up once";
 }
 
 TEST(PlayBallCountsTest, TheBallCountNeverDropsBelowOne) {

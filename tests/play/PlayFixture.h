@@ -44,7 +44,7 @@ public:
     std::vector<int> sfx;
     std::vector<std::string> labels;
     bool warningOverlay = false;
-    int giftBoxOffers = 0, preventDepth = 0, readyCount = 0, ironBlockDirector = 0;
+    int giftBoxOffers = 0, preventDepth = 0, readyCount = 0, ironBlockDirector = 0, returnedBalls = 0;
     std::vector<bool> lastChanceDeclined;
 
     TestHost() {
@@ -65,7 +65,10 @@ public:
     void SetADITM2RetryUsing(bool on) override { retryBoost = on; }
     std::int32_t StageIndex() const override { return 0; }
     PackedGameTurnData& TheGameTurnData() override { return snapshot; }
-    void OnBallReturn(ObjectBall& b) override { world->SendMessage(ReturnBallGameManagerMessage(&b)); }
+    void OnBallReturn(ObjectBall& b) override {
+        ++returnedBalls;
+        world->SendMessage(ReturnBallGameManagerMessage(&b));
+    }
     void OnGameOver(bool ok) override { lastChanceDeclined.push_back(ok); }
     void DoScoreDirector(std::int32_t, engine::Vector3) override {}
     void DoItemIronBlockDirector(bool) override { ++ironBlockDirector; }
@@ -228,6 +231,14 @@ protected:
         const int before = host.readyCount;
         const std::size_t overs = host.gameOvers.size();
         return stepUntil([&] { return host.readyCount > before || host.gameOvers.size() > overs; }, 20000, dt);
+    }
+    // A ball outside the volley, to touch bricks with directly.
+    ObjectBall* ball() {
+        engine::GameObject& holder = engine.createObject("TestBall");
+        ObjectBall* b = prefabs.CreateBall(holder);
+        b->SetWorld(&world);
+        b->Init(15.0f, host.ball);
+        return b;
     }
     ObjectBrick* brickAt(int c, int r) {
         for (ObjectBrick* b : world.AllBricks())

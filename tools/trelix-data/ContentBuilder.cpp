@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ContentAssets.h"
 #include "ContentError.h"
 #include "ContentKeyScan.h"
 #include "ContentMapBuilder.h"
@@ -70,6 +71,8 @@ public:
         for (const auto& f : tables.Files()) outputs_.push_back({f.resource, Encode(f.type, f.json, false, f.file)});
         outputs_.push_back({"Data/LocalizationDataCollection",
                             Encode("LocalizationDataCollection", texts.CollectionJson(), false, ContentTexts::kFile)});
+        // The manifest is written last, so a build that stops short leaves none behind.
+        ContentAssets::Place(content_, out_);
         Write(Manifest(tables));
     }
 

@@ -7,24 +7,26 @@
 #include <random>
 #include <sstream>
 
+#include "app/adapters/AdServicePort.h"
+#include "app/adapters/BannerFeedPort.h"
+#include "app/adapters/CloudSavePort.h"
+#include "app/adapters/ReminderServicePort.h"
+#include "app/adapters/ReportQueuePort.h"
 #include "app/boot/DataManagerFonts.h"
 #include "app/boot/EditorWiring.h"
 #include "app/boot/GameComponents.h"
 #include "app/boot/GamePlayServices.h"
+#include "app/boot/MenuWiring.h"
 #include "app/boot/PlayWiring.h"
 #include "app/boot/ScriptRunner.h"
 #include "app/boot/TableLocalizationSource.h"
 #include "app/flow/ApplicationManager.h"
+#include "app/flow/DailyRescueRotation.h"
 #include "app/flow/SceneDirectory.h"
 #include "app/flow/SceneInstanceManager.h"
 #include "app/flow/SceneStateManager.h"
 #include "app/standins/FixedDeviceInfo.h"
-#include "app/standins/HeldReportQueue.h"
 #include "app/standins/JsonlAnalyticsSink.h"
-#include "app/standins/NoAdService.h"
-#include "app/standins/NoBannerFeed.h"
-#include "app/standins/NoCloudSave.h"
-#include "app/standins/NoReminderService.h"
 #include "data/manager/DataManager.h"
 #include "data/user/UserData.h"
 #include "devtools/editor/EditorRequest.h"
@@ -33,6 +35,19 @@
 #include "engine/base/Log.h"
 #include "engine/base/PreferenceStore.h"
 #include "engine/base/WallClock.h"
+#include "engine/base/CalendarTime.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "services/ads/ADManager.h"
+#include "services/banner/GameMasterManager.h"
+#include "services/cloud/GpgsManager.h"
+#include "services/desktop/DesktopAdSdk.h"
+#include "services/desktop/FileGameService.h"
+#include "services/desktop/FileNotificationPlatform.h"
+#include "services/reminder/LocalPushManager.h"
+#include "services/report/AccountManager.h"
+#include "services/report/NetworkHelper.h"
 #include "framework/halcyx/UIPopup.h"
 #include "framework/loader/ResourceAsyncLoader.h"
 #include "framework/localization/LocalizationKeywordMapper.h"
@@ -42,6 +57,7 @@
 #include "framework/sound/SoundManager.h"
 #include "play/controller/GameManager.h"
 #include "play/core/Constant.h"
+#include "screens/menu/MenuComponents.h"
 
 namespace Trelix6 {
 
@@ -76,9 +92,21 @@ std::vector<Net::Orvane::Halcyx::SoundEffectEntry> SoundEffectsOf(const std::fil
         Log::error("trelix: the sound manifest is malformed; playing no effects");
         return effects;
     }
-    for (const auto& e : *list)
-        if (e.is_object() && e.value("id", -1) >= 0 && e.contains("path") && e["path"].is_string())
-            effects.push_back({e["id"].get<int>(), e["path"].get<std::string>()});
+    const std::string file = (assets / "Sounds" / "manifest.json").string();
+    for (const auto& e : *list) {
+        const auto id = e.is_object() ? e.find("id") : e.end();
+        if (!e.is_object() || id == e.end() || !id->is_number_integer() || !e.contains("path") || !e["path"].is_string()) {
+            Log::error("trelix: " + file + ": an effect entry needs an integer id and a path; skipped");
+            continue;
+        }
+        const std::int64_t value = id->get<std::int64_t>();
+        if (value < 0 || value > Net::Orvane::Halcyx::SoundEffectEntry::kMaxId) {
+            Log::error("trelix: " + file + ": effect id " + std::to_string(value) + " is outside 0 to " +
+                       std::to_string(Net::Orvane::Halcyx::SoundEffectEntry::kMaxId) + "; skipped");
+            continue;
+        }
+        effects.push_back({static_cast<int>(value), e["path"].get<std::string>()});
+    }
     return effects;
 }
 
@@ -93,11 +121,7 @@ GameApp::GameApp(GameOptions options, std::filesystem::path executableDir)
 }
 
 GameApp::~GameApp() {
-    if (UserData::HasInstance()) {
-        UserData::Instance().CheckDirtyUserData();
-        UserData::Instance().CheckDirtyLocalOnlyData();
-        UserData::Instance().Preferences().save();
-    }
+    if (UserData::HasInstance()) UserData::Instance().FlushAtExit();
     ResetSingletons();
 }
 
@@ -115,6 +139,12 @@ void GameApp::ResetSingletons() {
     Constant::ResetGridAroundRelativeXY();
     EditorRequest::ResetSettings();
     engine::WallClock::reset();
+    Net::Orvane::Service::ADManager::ResetStatics();
+    Net::Orvane::Service::LocalPushManager::ResetStatics();
+    Orvane::NetworkHelper::ResetStatics();
+    Orvane::AccountManager::ResetStatics();
+    GpgsManager::ResetStatics();
+    GameMasterManager::ResetStatics();
 }
 
 bool GameApp::SetUpFolders(std::string& error) {
@@ -146,19 +176,83 @@ std::string GameApp::DeviceIdentifier() {
 }
 
 void GameApp::ConfigureServices() {
-    services_.Ads = std::make_shared<NoAdService>();
-    services_.Reminders = std::make_shared<NoReminderService>();
-    services_.CloudSave = std::make_shared<NoCloudSave>();
-    services_.BannerFeed = std::make_shared<NoBannerFeed>();
-    services_.Reports = std::make_shared<HeldReportQueue>();
+    services_.Ads = std::make_shared<AdServicePort>();
+    services_.Reminders = std::make_shared<ReminderServicePort>();
+    services_.CloudSave = std::make_shared<CloudSavePort>();
+    services_.BannerFeed = std::make_shared<BannerFeedPort>();
+    services_.Reports = std::make_shared<ReportQueuePort>();
     services_.Analytics =
         std::make_shared<JsonlAnalyticsSink>(files_->folder(engine::FileFolder::Persistent) / JsonlAnalyticsSink::kFileName);
     services_.Device = std::make_shared<FixedDeviceInfo>(options_.Country, LanguageOption(options_.Language));
     services_.ApplicationIdentifier = kApplicationIdentifier;
+    ConfigureOutsideServices();
     SceneFlowHooks hooks;
     PlayWiring::FillSceneFlowHooks(hooks);
+    PlayWiring::FillHudHooks(hooks);
+    MenuWiring::FillSceneFlowHooks(hooks);
     if (options_.UsesEditorServer()) EditorWiring::UseEditorServer(hooks, options_.EditorURL);
     ApplicationManager::Configure(services_, std::move(hooks));
+}
+
+void GameApp::ConfigureOutsideServices() {
+    using namespace Net::Orvane::Service;
+    const ServiceOptions& o = options_.Services;
+    http_ = std::make_shared<engine::HttpClient>(engine::HttpClient::Mode::Settled);
+    engine_.addHook(engine::Engine::Phase::Routines, [http = http_] { http->poll(); });
+
+    Orvane::NetworkHelperContext reports;
+    reports.Http = http_;
+    reports.ApiUri = o.ApiUrl;
+    Orvane::NetworkHelper::Configure(reports);
+
+    adSdk_ = std::make_shared<DesktopAdSdk>(DesktopAdSdk::ModeOf(o.Ads).value_or(DesktopAdSdk::Mode::Auto), engine_);
+    ADManagerContext ads;
+    ads.Sdk = adSdk_;
+    ads.ReportRevenue = [](const AdRevenueRecord& r) {
+        Log::info("attribution: ad revenue " + std::to_string(r.Revenue) + " " + r.Currency + " from " + r.NetworkName +
+                  " (" + r.MediationPlatform + ", " + r.AdUnitIdentifier + ")");
+    };
+    ads.LogImpression = [analytics = services_.Analytics](const std::string& event,
+                                                          const std::vector<AdImpressionParam>& params) {
+        AnalyticsParams out;
+        for (const auto& p : params) {
+            if (const auto* text = std::get_if<std::string>(&p.Value))
+                out.push_back({p.Name, *text});
+            else
+                out.push_back({p.Name, std::get<double>(p.Value)});
+        }
+        analytics->LogEvent(event, out);
+    };
+    ads.ScreenHeight = [this] { return engine_.screen().height(); };
+    ads.ScreenDpi = [this] { return engine_.screen().dpi(); };
+    ads.MainCanvasHeight = [this] {
+        engine::GameObject* canvas = engine_.find("Canvas_Main");
+        return canvas ? engine::RectTransform::of(*canvas).size().y : engine::Screen::referenceSize().y;
+    };
+    ADManager::Configure(std::move(ads));
+
+    GpgsManagerContext cloud;
+    cloud.Service = std::make_shared<FileGameService>(files_->folder(engine::FileFolder::Persistent) / "cloud",
+                                                      o.Cloud != "off");
+    cloud.PackedUserData = [] { return UserData::Instance().GetThePackedUserData(); };
+    cloud.NowText = [] { return engine::WallClock::now().format(); };
+    GpgsManager::Configure(std::move(cloud));
+
+    LocalPushManagerContext reminders;
+    reminders.Platform = std::make_shared<FileNotificationPlatform>(
+        files_->folder(engine::FileFolder::Persistent) / FileNotificationPlatform::kFileName);
+    reminders.ApplicationIdentifier = kApplicationIdentifier;
+    reminders.Language = [] { return UserData::Instance().LastLanguage(); };
+    reminders.TextOf = [](std::string_view key, Lang language) { return TableLocalizationSource().Text(key, language); };
+    LocalPushManager::Configure(std::move(reminders));
+
+    GameMasterManagerContext banners;
+    banners.Http = http_;
+    banners.Files = files_;
+    banners.BannerHost = o.BannerUrl;
+    banners.ApplicationIdentifier = kApplicationIdentifier;
+    banners.CountryCode = [] { return ApplicationManager::Instance().GetCountryCode(); };
+    GameMasterManager::Configure(std::move(banners));
 }
 
 void GameApp::ConfigureData() {
@@ -210,7 +304,22 @@ std::filesystem::path GameApp::AssetsRoot() const {
     return engine::ResourceStore::defaultRoot(beside);
 }
 
+bool GameApp::ReadScript(std::string& error) {
+    std::ifstream in(options_.Script, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + options_.Script;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto commands = ScriptCommand::ParseScript(text.str(), error);
+    if (!commands) return false;
+    script_ = std::move(*commands);
+    return true;
+}
+
 bool GameApp::Start(std::string& error) {
+    if (!options_.Script.empty() && !ReadScript(error)) return false;
     if (!options_.Now.empty() && !engine::WallClock::useFixedNow(options_.Now)) {
         error = "--now needs YYYY-MM-DDTHH:MM:SS, not \"" + options_.Now + "\"";
         return false;
@@ -225,11 +334,22 @@ bool GameApp::Start(std::string& error) {
         return false;
     }
     resources_ = std::make_shared<engine::ResourceStore>(assets);
-    engine_.addHook(engine::Engine::Phase::Routines, [store = resources_] { store->pump(); });
+    // Headless and scripted runs replay frame for frame: a load completes in the first frame
+    // after it was asked for, however long the disk takes.
+    const bool replayable = options_.Headless || !options_.Script.empty() || !window_.backend;
+    engine_.addHook(engine::Engine::Phase::Routines, [store = resources_, replayable] {
+        if (replayable) store->waitForReads();
+        store->pump();
+    });
 
     loader_ = std::make_unique<engine::SceneLoader>(engine_, registry_, engine::SceneLoader::resolverFor(*resources_));
     GameComponents::RegisterAll(registry_, *loader_);
-    GameComponents::RegisterPlayBoard(registry_, *playServices_);
+    playScreenPorts_ = PlayWiring::MakePlayScreenPorts();
+    GameComponents::RegisterPlayBoard(registry_, *playServices_, playScreenPorts_);
+    GameComponents::RegisterPlayScreens(registry_, playScreenPorts_);
+    MenuComponents::Register(registry_, MenuWiring::MakeMenuContext([this](const std::string& name, engine::GameObject& parent) {
+        return loader_->instantiate(name, &parent);
+    }));
     PrototypeComponents::Register(registry_);
     SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
 
@@ -245,6 +365,15 @@ bool GameApp::Start(std::string& error) {
     }
     engine_.setActiveScene(*title);
     return true;
+}
+
+void GameApp::ApplyRescueRotation() {
+    UserData& user = UserData::Instance();
+    const auto& record = user.ThePackedUserData();
+    if (!record || !record->ThePackedUserPersonalData) return;
+    const auto counts = DailyRescueRotation::RowCounts(*DataManager::Instance().RawStageRescueDataCollection());
+    DailyRescueRotation::Apply(*record->ThePackedUserPersonalData, counts, UserData::TodayDayStamp());
+    user.PropertyChanged();
 }
 
 bool GameApp::OpenPrototypeScene(std::string& error) {
@@ -271,6 +400,17 @@ void GameApp::RequestCommandLinePlay() {
     if (*options_.Mode == GameModeType::Infinity && !manager->IsInfinityPreloaded()) return;
     playRequested_ = true;
     const std::int32_t index = options_.Stage - 1;
+    if (*options_.Mode == GameModeType::Normal) {
+        const auto& rows = DataManager::Instance().RawStageDataCollection()->DataArray;
+        const std::int32_t count = rows ? static_cast<std::int32_t>(rows->size()) : 0;
+        if (index >= count) {
+            badOption_ = "--stage " + std::to_string(options_.Stage) + " is not a stage (there are " +
+                         std::to_string(count) + ")";
+            return;
+        }
+    }
+    // A first player has never entered the main menu, where the rescue ladder rotates.
+    if (*options_.Mode == GameModeType::Rescue) ApplyRescueRotation();
     const auto& running = states.BT_GameStateParam();
     // A first player's start is already on stage 1.
     if (states.TheState == SceneState::Game && running.gameModeType == *options_.Mode &&
@@ -284,12 +424,17 @@ void GameApp::RequestCommandLinePlay() {
 bool GameApp::StepFrame() {
     if (options_.Frames && frames_ >= *options_.Frames) return false;
     RequestCommandLinePlay();
+    if (!badOption_.empty()) return false;
     // Scripted runs keep the fixed frame time, also in a window, so they replay alike.
     float dt = options_.Dt;
     if (window_.waitForNextFrame) {
         const double real = window_.waitForNextFrame();
         if (options_.Script.empty()) dt = static_cast<float>(real);
     }
+    // Scripted and headless runs settle each request at the next frame; the window does not wait.
+    const bool settled = !window_.backend || !options_.Script.empty();
+    if (http_) http_->setMode(settled ? engine::HttpClient::Mode::Settled : engine::HttpClient::Mode::Async);
+    if (adSdk_) adSdk_->Tick(dt);
     engine_.step(dt);
     ++frames_;
     const bool closed = window_.backend && window_.backend->quitRequested();
@@ -297,23 +442,14 @@ bool GameApp::StepFrame() {
 }
 
 int GameApp::RunScript() {
-    std::ifstream in(options_.Script, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "trelix: cannot read the script %s\n", options_.Script.c_str());
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto commands = ScriptCommand::ParseScript(text.str(), error);
-    if (!commands) {
-        std::fprintf(stderr, "trelix: %s\n", error.c_str());
-        return 2;
-    }
     ScriptRunner runner(engine_, options_.Dt, [this] { return StepFrame(); }, window_.screenshot);
-    switch (runner.Run(*commands)) {
+    const ScriptRunner::Outcome outcome = runner.Run(script_);
+    if (!badOption_.empty()) return BadOptionExit();
+    switch (outcome) {
         case ScriptRunner::Outcome::Failed: return 1;
-        case ScriptRunner::Outcome::FrameLimit: Log::info("script stopped at the frame limit"); return 0;
+        case ScriptRunner::Outcome::FrameLimit:
+            Log::info(engine_.quitRequested() ? "script stopped: the game quit" : "script stopped at the frame limit");
+            return 0;
         case ScriptRunner::Outcome::Finished:
         case ScriptRunner::Outcome::Quit: return 0;
     }
@@ -324,7 +460,12 @@ int GameApp::Run() {
     if (!options_.Script.empty()) return RunScript();
     while (StepFrame()) {
     }
-    return 0;
+    return badOption_.empty() ? 0 : BadOptionExit();
+}
+
+int GameApp::BadOptionExit() const {
+    std::fprintf(stderr, "trelix: %s\n%s", badOption_.c_str(), GameOptions::kUsage);
+    return 2;
 }
 
 }  // namespace Trelix6

@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/boot/GameOptions.h"
+#include "app/boot/ScriptCommand.h"
 #include "app/ports/AppServices.h"
 #include "engine/Engine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -15,9 +17,17 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneLoader.h"
 
+namespace engine {
+class HttpClient;
+}
+namespace Net::Orvane::Service {
+class DesktopAdSdk;
+}
+
 namespace Trelix6 {
 
 class GamePlayServices;
+struct PlayScreenPorts;
 
 // The whole game in one process: the engine and its backend, the folders, clock and
 // random seed, the assets, the component registry and scene loader, the outside services
@@ -49,8 +59,9 @@ public:
     std::filesystem::path AssetsRoot() const;
 
     // Sets everything up and loads the title scene; false (with `error`) when it cannot start.
+    // A script is read first, so a bad one leaves the data folder untouched.
     bool Start(std::string& error);
-    // 0 done, 1 a script expectation failed.
+    // 0 done, 1 a script expectation failed, 2 a bad option found once the tables were read.
     int Run();
     // One frame with the fixed headless frame time; false once --frames is reached.
     bool StepFrame();
@@ -64,8 +75,14 @@ private:
     bool SetUpFolders(std::string& error);
     std::string DeviceIdentifier();
     void ConfigureServices();
+    // The outside services over the HTTP client and the desktop's platform stand-ins.
+    void ConfigureOutsideServices();
     void ConfigureData();
     void ResetSingletons();
+    bool ReadScript(std::string& error);
+    int BadOptionExit() const;
+    // A command-line rescue start rotates the ladder as entering the main menu would.
+    void ApplyRescueRotation();
     int RunScript();
     // --scene: a ball-movement prototype scene in place of the title.
     bool OpenPrototypeScene(std::string& error);
@@ -84,8 +101,13 @@ private:
     engine::ComponentRegistry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;
     AppServices services_;
+    std::shared_ptr<engine::HttpClient> http_;
+    std::shared_ptr<Net::Orvane::Service::DesktopAdSdk> adSdk_;
     Window window_;
+    std::shared_ptr<PlayScreenPorts> playScreenPorts_;
+    std::vector<ScriptCommand> script_;
     bool playRequested_ = false;
+    std::string badOption_;  // a --stage outside the stage table
     long long frames_ = 0;
 };
 

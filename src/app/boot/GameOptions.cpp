@@ -1,6 +1,7 @@
 #include "app/boot/GameOptions.h"
 
 #include <charconv>
+
 #include <cmath>
 
 namespace Trelix6 {
@@ -36,6 +37,11 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             o.Help = true;
         } else if (a == "--data-dir") {
             if (!value(o.DataDir)) return std::nullopt;
+            // An empty folder would quietly mean the player's own save folder.
+            if (o.DataDir.empty()) {
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
         } else if (a == "--now") {
             if (!value(o.Now)) return std::nullopt;
         } else if (a == "--script") {
@@ -102,6 +108,8 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             o.Dt = dt;
+        } else if (auto ours = ServiceOptions::Parse(a, value, o.Services, error)) {
+            if (!*ours) return std::nullopt;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -78,6 +78,11 @@ std::optional<std::vector<ScriptCommand>> ScriptCommand::ParseScript(const std::
         if (op == "wait" || op == "frames") {
             if (!args(1) || !Number(w[1], c.number) || c.number < 0) return bad("needs one number");
             if (op == "frames" && c.number != std::floor(c.number)) return bad("needs a whole number");
+            // Beyond these a count no longer fits the frame counter (and would run no frame).
+            if (op == "wait" && c.number > kMaxWaitSeconds)
+                return bad("waits at most " + std::to_string(static_cast<long long>(kMaxWaitSeconds)) + " seconds");
+            if (op == "frames" && c.number > kMaxFrames)
+                return bad("runs at most " + std::to_string(static_cast<long long>(kMaxFrames)) + " frames");
             c.kind = op == "wait" ? Kind::Wait : Kind::Frames;
         } else if (op == "tap") {
             if (!args(1)) return bad("needs a widget path");

@@ -6,8 +6,10 @@
 #include "app/flow/SceneStateManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectLookup.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
@@ -16,10 +18,9 @@ namespace Trelix6 {
 
 namespace {
 
-engine::GameObject* FindPath(engine::Engine& engine, std::string path) {
-    while (!path.empty() && path.front() == '/') path.erase(0, 1);
-    return engine.find(path);
-}
+// Scripts give points as a screenshot shows them (origin top-left, y down); the layout's
+// reference space has its origin bottom-left.
+engine::Vector2 ReferencePoint(const ScriptCommand& c) { return {c.x, engine::Screen::kReferenceHeight - c.y}; }
 
 }  // namespace
 
@@ -49,6 +50,14 @@ bool ScriptRunner::Fail(const ScriptCommand& c, const std::string& found) {
     return false;
 }
 
+bool ScriptRunner::Find(const ScriptCommand& c, engine::GameObject*& out) {
+    const engine::ObjectLookup::Result r = engine::ObjectLookup::find(engine_, c.path);
+    if (r.ambiguous()) return Fail(c, r.describe(c.path));
+    if (!r.found()) return Fail(c, "no object at " + c.path);
+    out = r.object;
+    return true;
+}
+
 std::string ScriptRunner::StateName() const {
     if (SceneStateManager::IsInstanceNull()) return "Title";
     return std::string(SceneStateName(SceneStateManager::Instance().TheState));
@@ -72,9 +81,9 @@ bool ScriptRunner::Execute(const ScriptCommand& c, bool& quit) {
             input.pointerUp(p, engine::PointerSpace::Reference);
             return Frames(1);
         }
-        case K::Down: input.pointerDown({c.x, c.y}, engine::PointerSpace::Reference); return Frames(1);
-        case K::Move: input.pointerMove({c.x, c.y}, engine::PointerSpace::Reference); return Frames(1);
-        case K::Up: input.pointerUp({c.x, c.y}, engine::PointerSpace::Reference); return Frames(1);
+        case K::Down: input.pointerDown(ReferencePoint(c), engine::PointerSpace::Reference); return Frames(1);
+        case K::Move: input.pointerMove(ReferencePoint(c), engine::PointerSpace::Reference); return Frames(1);
+        case K::Up: input.pointerUp(ReferencePoint(c), engine::PointerSpace::Reference); return Frames(1);
         case K::Back: input.backKey(); return Frames(1);
         case K::Pause: input.push(engine::InputEvent::of(engine::InputEvent::Kind::AppPause)); return Frames(1);
         case K::Resume: input.push(engine::InputEvent::of(engine::InputEvent::Kind::AppResume)); return Frames(1);
@@ -83,7 +92,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, bool& quit) {
                 engine::Log::info("screenshot " + c.path + " skipped: no window");
                 return true;
             }
-            if (!screenshot_(c.path)) engine::Log::error("screenshot " + c.path + " could not be written");
+            if (!screenshot_(c.path)) return Fail(c, "the screenshot " + c.path + " could not be written");
             return true;
         case K::Quit: quit = true; return true;
         case K::ExpectState: {
@@ -92,15 +101,15 @@ bool ScriptRunner::Execute(const ScriptCommand& c, bool& quit) {
         }
         case K::ExpectActive:
         case K::ExpectInactive: {
-            engine::GameObject* go = FindPath(engine_, c.path);
-            if (!go) return Fail(c, "no object at " + c.path);
+            engine::GameObject* go = nullptr;
+            if (!Find(c, go)) return false;
             const bool want = c.kind == K::ExpectActive;
             if (go->activeInHierarchy() == want) return true;
             return Fail(c, go->activeInHierarchy() ? "active" : "inactive");
         }
         case K::ExpectText: {
-            engine::GameObject* go = FindPath(engine_, c.path);
-            if (!go) return Fail(c, "no object at " + c.path);
+            engine::GameObject* go = nullptr;
+            if (!Find(c, go)) return false;
             std::string text;
             if (auto* t = go->getComponent<engine::Text>())
                 text = t->text();

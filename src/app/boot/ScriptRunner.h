@@ -9,13 +9,14 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 }
 
 namespace Trelix6 {
 
 // Plays a script against a running game, stepping the engine with a fixed frame time.
 // Each step is logged; a failed expect or a refused tap prints the line and what was found
-// and ends the run with status 1.
+// and ends the run with status 1. Widgets are named by path, unique name or path tail.
 class ScriptRunner {
 public:
     enum class Outcome { Finished, Quit, Failed, FrameLimit };
@@ -34,6 +35,9 @@ private:
     bool Execute(const ScriptCommand& c, bool& quit);
     bool Frames(long long n);
     bool Fail(const ScriptCommand& c, const std::string& found);
+    // The object a command names (full path, unique name or path tail); fails the line
+    // with every match when the name is ambiguous.
+    bool Find(const ScriptCommand& c, engine::GameObject*& out);
     std::string StateName() const;
 
     engine::Engine& engine_;

@@ -29,7 +29,7 @@ bool DailyRescueRotation::Apply(PackedUserPersonalData& personal, const std::vec
         if (index < 0)
             index = 0;
         else if (newDay && rowCounts[i] > 0)
-            index = (index + 1) % rowCounts[i];
+            index = (index % rowCounts[i] + 1) % rowCounts[i];  // no overflow at the top
     }
     return newDay;
 }

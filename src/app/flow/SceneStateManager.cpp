@@ -109,6 +109,8 @@ void SceneStateManager::EnterMain() {
     TheState = SceneState::Main;
     SetActive("MainScreenRectFrame", true);
     SetActive("GameScreenRectFrame", false);
+    // The board stays out of sight behind the menu.
+    SetActive("GameEnvironmentTransform", false);
     Open("TheUIMainMenuPanel");
     SetActive("TheUIGameMainPanel", false);
 }
@@ -155,6 +157,7 @@ void SceneStateManager::EnterGame() {
     }
     SetActive("MainScreenRectFrame", false);
     SetActive("GameScreenRectFrame", true);
+    SetActive("GameEnvironmentTransform", true);
     SetActive("TheUIMainMenuPanel", false);
     SetActive("TheUIGameMainPanel", true);
     engine::Engine::get().delayCall(0.0f, [] { SetActive("FirstBallIndicTrans", true); }, life());

@@ -65,6 +65,8 @@ engine::Routine TitleSceneEntry::etorTitle() {
 
     step_ = 3;
     if (engine::AudioDevice* device = Net::Orvane::Halcyx::SoundManager::Instance().Device()) {
+        // Twice on purpose: the start-up asks the effect pool to resume twice, and a
+        // recording of the calls shows both.
         device->resumeAllStreams();
         device->resumeAllStreams();
     }
@@ -173,10 +175,8 @@ void TitleSceneEntry::StartFirstPlayer() {
         report.Level = 0;
         report.IsSuccess = true;
         report.Nation = app.GetCountryCode();
-        // The queue answers with the reply text; any reply but "error" is a delivered report.
-        services.Reports->LevelSet(report, [](const std::string& result) {
-            Log::info(std::string("AccountManager.LevelSet[SendFirstUserStage0] result: ") +
-                      (result != "error" ? "True" : "False"));
+        services.Reports->LevelSet(report, [](bool result) {
+            Log::info(std::string("AccountManager.LevelSet[SendFirstUserStage0] result: ") + (result ? "True" : "False"));
         });
     }
     app.FBaseLogEvent("GameEnd_StageTotalFirst", {{"Stage", std::string("0")}});

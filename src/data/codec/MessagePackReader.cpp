@@ -162,7 +162,7 @@ bool MessagePackReader::ReadArrayHeader(std::uint32_t& count) {
     }
     // Every element takes at least one byte.
     if (count > Remaining()) return FailAt("array of " + std::to_string(count) + " elements exceeds the input", at);
-    return true;
+    return Reserve(count, at);
 }
 
 bool MessagePackReader::ReadMapHeader(std::uint32_t& count) {
@@ -179,6 +179,20 @@ bool MessagePackReader::ReadMapHeader(std::uint32_t& count) {
     // Every entry takes at least two bytes.
     if (static_cast<std::uint64_t>(count) * 2 > Remaining()) {
         return FailAt("map of " + std::to_string(count) + " entries exceeds the input", at);
+    }
+    return Reserve(count, at);
+}
+
+bool MessagePackReader::Reserve(std::uint64_t count, std::size_t at) {
+    if (failed_) return false;
+    if (count > limits_.MaxElements) {
+        return FailAt("collection of " + std::to_string(count) + " elements exceeds the limit of " +
+                          std::to_string(limits_.MaxElements),
+                      at);
+    }
+    reserved_ += count;
+    if (reserved_ > limits_.TotalElements) {
+        return FailAt("record exceeds the read budget of " + std::to_string(limits_.TotalElements) + " elements", at);
     }
     return true;
 }

@@ -183,11 +183,9 @@ bool ReadArray2D(MessagePackReader& r, Array2D<E>& grid) {
     std::int32_t length1, length2;
     if (!r.ReadInt32(length1) || !r.ReadInt32(length2)) return false;
     if (length1 < 0 || length2 < 0) return r.FailAt("negative two-dimensional array length", at);
-    // Bound the shape by the input before allocating; a full grid takes a byte per cell.
+    // Missing cells are empty, so the bytes left do not bound the shape; the read's limits do.
     const std::uint64_t cells = static_cast<std::uint64_t>(length1) * static_cast<std::uint64_t>(length2);
-    if (cells > r.Remaining()) {
-        return r.FailAt("two-dimensional array of " + std::to_string(cells) + " cells exceeds the input", at);
-    }
+    if (!r.Reserve(cells, at)) return false;
     const std::size_t innerAt = r.Position();
     std::uint32_t count;
     if (!r.ReadArrayHeader(count)) return false;

@@ -1,5 +1,7 @@
 #include "data/save/PackedServiceData.h"
 
+#include "data/containers/Saturating.h"
+
 namespace Trelix6 {
 
 void PackedServiceData::SetDailyRewardDay(std::int32_t value) {
@@ -15,7 +17,7 @@ void PackedServiceData::SetDailyRewardDayResetTimeStamp(std::int64_t value) {
 std::int64_t PackedServiceData::AccmulateStatistics(const std::string& id, std::int64_t quantity) {
     if (!StatisticsDict) StatisticsDict.emplace();
     std::int64_t& count = (*StatisticsDict)[id];
-    count += quantity;
+    count = SaturatingAdd(count, quantity);
     const std::int64_t result = count;
     NotifyChanged();
     return result;

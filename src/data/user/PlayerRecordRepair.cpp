@@ -199,7 +199,38 @@ std::vector<std::string> PlayerRecordRepair::Map(PackedUserData& record, int res
         Ensure(personal->StarPassVIPObtains);
         ResetRescueLevelIndices(*personal, rescueLevelCount);
     }
+    RepairOutOfRange(record, rescueLevelCount, problems);
     return problems;
+}
+
+void PlayerRecordRepair::RepairOutOfRange(PackedUserData& record, int rescueLevelCount,
+                                          std::vector<std::string>& problems) {
+    if (const auto& personal = record.ThePackedUserPersonalData) {
+        if (personal->RescueLevelIndices)
+            for (std::size_t i = 0; i < personal->RescueLevelIndices->size(); ++i) {
+                std::int32_t& index = (*personal->RescueLevelIndices)[i];
+                if (index >= -1) continue;
+                problems.push_back("the rescue index of level " + std::to_string(i) + " was " + std::to_string(index) +
+                                   "; it rotates afresh");
+                index = -1;
+            }
+        const std::int32_t level = personal->LastOpenRescueLevelIndex;
+        if (level < 0 || (rescueLevelCount > 0 && level >= rescueLevelCount)) {
+            problems.push_back("today's rescue level was " + std::to_string(level) + "; it starts at level 0");
+            personal->LastOpenRescueLevelIndex = 0;
+        }
+    }
+    if (!record.ThePackedUserStageInfo) return;
+    for (const auto& info : *record.ThePackedUserStageInfo) {
+        if (!info) continue;
+        if (info->ClearCount < 0 || info->ClearRank < 0 || info->ClearRank > kMaxClearRank) {
+            problems.push_back("the stage record at position " + std::to_string(info->StageIndex) + " had clear count " +
+                               std::to_string(info->ClearCount) + " and rank " + std::to_string(info->ClearRank) +
+                               "; both are kept in range");
+            info->ClearCount = std::max(info->ClearCount, 0);
+            info->ClearRank = std::clamp(info->ClearRank, 0, kMaxClearRank);
+        }
+    }
 }
 
 std::vector<std::string> PlayerRecordRepair::RebuildStageDict(PackedUserData& record) {

@@ -37,6 +37,11 @@ public:
     // the stage dictionary, one line each.
     static std::vector<std::string> Map(PackedUserData& record, int rescueLevelCount);
 
+    // Indices and counters that no play can reach (a negative rescue index or clear count, a
+    // rank past three, today's level past the ladder) are put back in range, a line each.
+    static void RepairOutOfRange(PackedUserData& record, int rescueLevelCount, std::vector<std::string>& problems);
+    static constexpr std::int32_t kMaxClearRank = 3;
+
     // Rebuilds UserStageInfoDict; with a repeated StageID the first record keeps it, and a
     // record without one is left out. Returns a line per record left out.
     static std::vector<std::string> RebuildStageDict(PackedUserData& record);

@@ -1,5 +1,7 @@
 #include "engine/render/JsonProps.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -79,6 +81,16 @@ Vector2 JsonProps::vec2(std::string_view key, Vector2 def) const {
         return def;
     }
     return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+}
+
+std::array<float, 4> JsonProps::vec4(std::string_view key, std::array<float, 4> def) const {
+    const auto* v = find(key);
+    if (!v) return def;
+    if (!v->is_array() || v->size() != 4 || !std::all_of(v->begin(), v->end(), [](const nlohmann::json& x) { return finite(x); })) {
+        bad(key, "[a, b, c, d]");
+        return def;
+    }
+    return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()};
 }
 
 Color JsonProps::color(std::string_view key, Color def) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ public:
     bool flag(std::string_view key, bool def) const;
     std::string text(std::string_view key, std::string def) const;
     Vector2 vec2(std::string_view key, Vector2 def) const;
+    // Four numbers, e.g. padding [left, right, top, bottom].
+    std::array<float, 4> vec4(std::string_view key, std::array<float, 4> def) const;
     Color color(std::string_view key, Color def) const;
     // The index of the property's text among `names`.
     int choice(std::string_view key, std::initializer_list<std::string_view> names, int def) const;

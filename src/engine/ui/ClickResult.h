@@ -8,6 +8,7 @@ namespace engine {
 enum class ClickStatus {
     Clicked,
     NotFound,              // no object at the path
+    Ambiguous,             // several objects fit the name or path tail
     Inactive,              // the object (or a parent) is inactive, or its canvas is disabled
     NotInteractable,       // the widget's switch, a canvas group or a disabled component
     BlockedByRaycaster,    // its canvas has no enabled raycaster (the input block)

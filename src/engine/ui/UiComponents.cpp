@@ -1,5 +1,6 @@
 #include "engine/ui/UiComponents.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -12,7 +13,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -22,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 // Properties by type (all optional):
 //   every behaviour    enabled
@@ -50,6 +55,13 @@
 //   SpriteRenderer     style, color, size, sortingLayer, sortingOrder, flipX, flipY, material
 //   WorldText          text, font, material, fontSize, color, alignment "left"|"center"|"right",
 //                      sortingLayer, sortingOrder
+//   HorizontalLayoutGroup, VerticalLayoutGroup
+//                      padding [left, right, top, bottom], spacing, childAlignment
+//                      "upperLeft".."lowerRight", fitToContent, sizeChildrenToContent,
+//                      stretchAcross
+//   GridLayoutGroup    padding, childAlignment, fitToContent, cellSize, spacing [x, y],
+//                      columns (0: as many as fit)
+//   LayoutElement      ignoreLayout, preferredWidth, preferredHeight
 // GraphicRaycaster and RectMask take only "enabled" (RectMask: nothing).
 
 namespace engine {
@@ -81,6 +93,43 @@ void add(ComponentRegistry& r, const char* type, F setup) {
         JsonProps p = propsFor(type, go, j);
         setup(c, p);
         return c;
+    });
+}
+
+void layoutGroup(LayoutGroup& g, const JsonProps& p) {
+    behaviour(g, p);
+    const LayoutGroup::Padding d = g.padding();
+    const auto pad = p.vec4("padding", {d.left, d.right, d.top, d.bottom});
+    g.setPadding({pad[0], pad[1], pad[2], pad[3]});
+    g.setChildAlignment(static_cast<LayoutGroup::Alignment>(p.choice(
+        "childAlignment",
+        {"upperLeft", "upperCenter", "upperRight", "middleLeft", "middleCenter", "middleRight", "lowerLeft",
+         "lowerCenter", "lowerRight"},
+        static_cast<int>(g.childAlignment()))));
+    g.setFitToContent(p.flag("fitToContent", g.fitToContent()));
+}
+
+void linearGroup(LinearLayoutGroup& g, const JsonProps& p) {
+    layoutGroup(g, p);
+    g.setSpacing(p.number("spacing", g.spacing()));
+    g.setSizeChildrenToContent(p.flag("sizeChildrenToContent", g.sizeChildrenToContent()));
+    g.setStretchAcross(p.flag("stretchAcross", g.stretchAcross()));
+}
+
+void registerLayoutGroups(ComponentRegistry& r) {
+    add<HorizontalLayoutGroup>(r, "HorizontalLayoutGroup", linearGroup);
+    add<VerticalLayoutGroup>(r, "VerticalLayoutGroup", linearGroup);
+    add<GridLayoutGroup>(r, "GridLayoutGroup", [](GridLayoutGroup& g, const JsonProps& p) {
+        layoutGroup(g, p);
+        g.setCellSize(p.vec2("cellSize", g.cellSize()));
+        g.setSpacing(p.vec2("spacing", g.spacing()));
+        g.setColumns(p.integer("columns", g.columns()));
+    });
+    add<LayoutElement>(r, "LayoutElement", [](LayoutElement& e, const JsonProps& p) {
+        behaviour(e, p);
+        e.setIgnoreLayout(p.flag("ignoreLayout", e.ignoreLayout()));
+        e.setPreferredWidth(p.number("preferredWidth", e.preferredWidth()));
+        e.setPreferredHeight(p.number("preferredHeight", e.preferredHeight()));
     });
 }
 
@@ -238,6 +287,7 @@ void registerRender(ComponentRegistry& r) {
 
 void registerUiComponents(ComponentRegistry& registry) {
     registerLayout(registry);
+    registerLayoutGroups(registry);
     registerGraphics(registry);
     registerWidgets(registry);
     registerRender(registry);

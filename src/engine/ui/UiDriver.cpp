@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectLookup.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -50,6 +51,7 @@ const char* ClickResult::name(ClickStatus s) {
     switch (s) {
         case ClickStatus::Clicked: return "clicked";
         case ClickStatus::NotFound: return "not found";
+        case ClickStatus::Ambiguous: return "ambiguous";
         case ClickStatus::Inactive: return "inactive";
         case ClickStatus::NotInteractable: return "not interactable";
         case ClickStatus::BlockedByRaycaster: return "blocked by a disabled raycaster";
@@ -61,10 +63,7 @@ const char* ClickResult::name(ClickStatus s) {
     return "?";
 }
 
-GameObject* UiDriver::findObject(std::string_view path) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    return engine_.find(path);
-}
+GameObject* UiDriver::findObject(std::string_view path) const { return ObjectLookup::find(engine_, path).object; }
 
 bool UiDriver::centreOf(std::string_view path, Vector2& out) const {
     GameObject* go = findObject(path);
@@ -75,7 +74,9 @@ bool UiDriver::centreOf(std::string_view path, Vector2& out) const {
 }
 
 ClickResult UiDriver::check(std::string_view path) const {
-    GameObject* go = findObject(path);
+    const ObjectLookup::Result found = ObjectLookup::find(engine_, path);
+    if (found.ambiguous()) return {ClickStatus::Ambiguous, found.describe(path)};
+    GameObject* go = found.object;
     if (!go) return {ClickStatus::NotFound, "no object"};
     if (!go->activeInHierarchy()) {
         const GameObject* off = go;

@@ -11,7 +11,8 @@ namespace engine {
 class Engine;
 class GameObject;
 
-// Works widgets by path for tests and scripted runs ("Canvas/Popup/CloseBtn"). Touches go
+// Works widgets by path for tests and scripted runs ("Canvas/Popup/CloseBtn", or a unique
+// name or path tail as ObjectLookup takes: "CloseBtn", "Popup/CloseBtn"). Touches go
 // through the engine's input like a finger's, one transition per frame, so each call runs
 // the frames it needs: click = press (one frame) and release (one frame). A refused call
 // does nothing, logs the reason as info and returns it.

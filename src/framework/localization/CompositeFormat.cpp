@@ -1,7 +1,12 @@
 #include "framework/localization/CompositeFormat.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+
+#include "framework/localization/CustomNumberFormat.h"
 
 namespace Net::Orvane::Localization {
 
@@ -17,42 +22,46 @@ std::string Plain(const FormatArg& arg) {
     return std::get<std::string>(arg);
 }
 
-std::optional<std::int64_t> Whole(const FormatArg& arg) {
-    if (const auto* i = std::get_if<std::int64_t>(&arg)) return *i;
-    if (const auto* d = std::get_if<double>(&arg)) return static_cast<std::int64_t>(std::llround(*d));
-    return std::nullopt;
+bool IsStandard(std::string_view spec) {
+    if (spec.empty() || !std::isalpha(static_cast<unsigned char>(spec[0]))) return false;
+    for (char c : spec.substr(1))
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
-std::string Grouped(std::int64_t value) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
+int Precision(std::string_view digits, int fallback) {
+    if (digits.empty()) return fallback;
+    int n = 0;
+    for (char c : digits) n = std::min(99, n * 10 + (c - '0'));
+    return n;
+}
+
+// "D<n>": whole numbers padded with zeros; "N<n>": grouped with n decimals (2 by default);
+// any other single letter is unknown.
+std::optional<std::string> Standard(const FormatArg& arg, std::string_view spec) {
+    const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])));
+    const std::string_view digits = spec.substr(1);
+    if (kind == 'D') {
+        if (std::holds_alternative<std::string>(arg)) return std::nullopt;
+        const std::int64_t v = std::holds_alternative<std::int64_t>(arg) ? std::get<std::int64_t>(arg)
+                                                                         : std::llround(std::get<double>(arg));
+        const std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+        std::string text = std::to_string(mag);
+        const int width = Precision(digits, 0);
+        if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
+        return v < 0 ? "-" + text : text;
     }
-    return value < 0 ? "-" + out : out;
+    if (kind == 'N') {
+        const int decimals = Precision(digits, 2);
+        return CustomNumberFormat::Apply(arg, decimals ? "#,##0." + std::string(decimals, '0') : "#,##0");
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> Specified(const FormatArg& arg, std::string_view spec) {
     if (spec.empty()) return Plain(arg);
-    if (spec == "N0" || spec == "#,##0" || spec == "#,0") {
-        auto v = Whole(arg);
-        if (!v) return std::nullopt;
-        return Grouped(*v);
-    }
-    if (spec[0] == 'D' || spec[0] == 'd') {
-        auto v = Whole(arg);
-        if (!v) return std::nullopt;
-        int width = 0;
-        for (char c : spec.substr(1)) {
-            if (c < '0' || c > '9') return std::nullopt;
-            width = width * 10 + (c - '0');
-        }
-        std::string digits = std::to_string(*v < 0 ? -*v : *v);
-        if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
-        return *v < 0 ? "-" + digits : digits;
-    }
-    return std::nullopt;
+    if (IsStandard(spec)) return Standard(arg, spec);
+    return CustomNumberFormat::Apply(arg, spec);
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ void ObjectBall::ActivateImpactBall(bool isActive) {
 
 void ObjectBall::actEnterReadyState() {
     lastHitCollider_.reset();
+    cornerCollider_.reset();
     TheRenderer.Enabled = false;
     if (isImpactBallState_) ActivateImpactBall(false);
     state_ = State::Ready;
@@ -98,12 +99,14 @@ void ObjectBall::CastBricks(bool needStuckCalc) {
 }
 
 bool ObjectBall::castOnce(bool needStuckCalc) {
+    cornerCollider_.reset();
     if (approximatelyZero(Direction.x) && approximatelyZero(Direction.y)) Direction = {0.0f, 1.0f};
     const Vector2 origin = Position();
-    // A normal cast decides on its first two hits (one collider has at most one hit, so at
-    // most one is skipped); asking for no more keeps the query's grid walk short. The stuck
-    // cast may have to pass several overlaps and takes the whole buffer.
-    const std::size_t wanted = needStuckCalc ? castHitCache_.size() : 2;
+    // A normal cast decides on its first three hits: the collider just left (one collider
+    // has at most one hit), the next contact and a second collider touched at the same spot;
+    // asking for no more keeps the query's grid walk short. The stuck cast may have to pass
+    // several overlaps and takes the whole buffer.
+    const std::size_t wanted = needStuckCalc ? castHitCache_.size() : 3;
     const int n = engine::Physics2D::CircleCast(origin, Radius, Direction, kCastDistance,
                                                 Constant::CastBrickLayerMask,
                                                 std::span(castHitCache_).first(wanted));
@@ -136,6 +139,14 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
         return false;
     }
     applyHit(castHitCache_[found]);
+    // A second collider touched at the same centre: the contact is a corner.
+    const int partner = found + 1;
+    if (partner < n && castHitCache_[partner].collider != last &&
+        castHitCache_[partner].collider != castHitCache_[found].collider &&
+        castHitCache_[partner].centroid == castHitCache_[found].centroid) {
+        cornerCollider_ = castHitCache_[partner].collider;
+        cornerNormal_ = castHitCache_[partner].normal;
+    }
     return true;
 }
 
@@ -143,6 +154,7 @@ void ObjectBall::applyHit(const engine::CircleCastHit2D& hit) {
     lastHitCollider_ = hit.collider;
     MoveTargetPoint = hit.centroid;
     const Vector2 n = hit.normal;
+    hitNormal_ = n;
     ReflectDir = (Direction - n * (2.0f * Vector2::dot(Direction, n))).normalized();
     auto nudge = [&] {
         const float side = n.x * ReflectDir.y - n.y * ReflectDir.x;
@@ -190,7 +202,8 @@ void ObjectBall::BT_ShootingState() {
 }
 
 void ObjectBall::reachTarget(Vector2 next, float step) {
-    engine::Collider2DComponent* c = lastHitCollider_.live();
+    // A collider destroyed earlier in this frame still stands until the frame ends.
+    engine::Collider2DComponent* c = lastHitCollider_.get();
     if (!c) {
         passThrough(next);
         return;
@@ -201,7 +214,7 @@ void ObjectBall::reachTarget(Vector2 next, float step) {
         return;
     }
     ObjectBrick* brick = c->gameObject().getComponentInParent<ObjectBrick>();
-    if (brick && c->isActiveAndEnabled()) {
+    if (brick && c->enabled() && c->gameObject().activeInHierarchy()) {
         std::int32_t code = 1;
         brick->OnBallContact(*this, code);
         if (isImpactBallState_ && world_) impactRing(*brick);
@@ -271,6 +284,17 @@ void ObjectBall::passThrough(Vector2 next) {
 }
 
 void ObjectBall::reflect(float step) {
+    engine::Collider2DComponent* corner = cornerCollider_.get();
+    cornerCollider_.reset();
+    const Vector2 out = (hitNormal_ + cornerNormal_).normalized();
+    if (corner && out != Vector2::zero()) {
+        // Two colliders meet where the ball touches: mirroring off one would carry it into
+        // the other, so it leaves the corner along their mean normal.
+        moveTo(MoveTargetPoint);
+        Direction = out;
+        CastBricks(true);
+        return;
+    }
     Direction = ReflectDir;
     const float rest = std::max(0.0f, step - (MoveTargetPoint - Position()).magnitude());
     moveTo(MoveTargetPoint + Direction * rest);

@@ -85,6 +85,10 @@ private:
     BallData ballData_;
     bool isImpactBallState_ = false;
     engine::WeakRef<engine::Collider2DComponent> lastHitCollider_;
+    engine::Vector2 hitNormal_;
+    // The second collider of a corner contact (touched at the same centre), if any.
+    engine::WeakRef<engine::Collider2DComponent> cornerCollider_;
+    engine::Vector2 cornerNormal_;
     std::array<engine::CircleCastHit2D, 16> castHitCache_{};
     float btTimeData_ = 0.0f;
     std::vector<std::int32_t> ringCells_;

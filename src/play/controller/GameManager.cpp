@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/containers/Saturating.h"
 #include "data/manager/DataManager.h"
 #include "data/manager/StageMapReader.h"
 #include "data/save/UnifiedInventoryCurrencyType.h"
@@ -137,9 +138,14 @@ void GameManager::setBallCountLabel(std::int32_t count) {
     if (ctx_.Play.Hud) ctx_.Play.Hud->SetBallCountText("x" + std::to_string(count));
 }
 
-void GameManager::beginStageCounts(std::int32_t ballCount) {
+bool GameManager::beginStageCounts(std::int32_t ballCount, const std::string& name) {
+    if (ballCount < 1) {
+        failStageStart("GameManager: stage '" + name + "' has no ball to fire (" + std::to_string(ballCount) + ")");
+        return false;
+    }
     counts_.Reset(ballCount);
     setBallCountLabel(counts_.BallCount());
+    return true;
 }
 
 void GameManager::failStageStart(const std::string& reason) {
@@ -201,7 +207,7 @@ void GameManager::StartStage(std::int32_t stageIndex, std::function<void()> onCo
     setReadyPressTouch(false);
     if (ctx_.Play.Hud) ctx_.Play.Hud->SetWarningOverlay(false);
     UserData& user = UserData::Instance();
-    ++user.GamePlayCount;
+    user.GamePlayCount = SaturatingAdd(user.GamePlayCount, 1);
     user.InitPlayRecordInfo();
     crtStartStage_.stop();
     crtStartStage_ = startRoutine(etorStartStage(stageIndex, std::move(onCompleteAction)));
@@ -226,7 +232,10 @@ engine::Routine GameManager::etorStartStage(std::int32_t stageIndex, std::functi
         co_return;
     }
     const StageData stage = *(*rows)[stageIndex];
-    beginStageCounts(stage.BallCount);
+    if (!beginStageCounts(stage.BallCount, stage.ID.value_or(""))) {
+        unblock();
+        co_return;
+    }
 
     const std::string name = stage.MapFilePath.value_or("");
     std::string resource = std::string("MapData/") + name;
@@ -258,12 +267,12 @@ void GameManager::StartNormalStageWithMap(std::int32_t stageIndex, std::shared_p
 bool GameManager::startWithMap(engine::RoutineHandle& pendingStart, std::int32_t stageIndex, std::int32_t ballCount,
                                const std::shared_ptr<StageMapData>& map, GameModeType mode, const std::string& name) {
     UserData& user = UserData::Instance();
-    ++user.GamePlayCount;
+    user.GamePlayCount = SaturatingAdd(user.GamePlayCount, 1);
     user.InitPlayRecordInfo();
     pendingStart.stop();
     ChangeSelectBall(selectedBallID(), true);
     stageIndex_ = stageIndex;
-    beginStageCounts(ballCount);
+    if (!beginStageCounts(ballCount, name)) return false;
     if (std::string why = checkStageMap(map, mode, name); !why.empty()) {
         failStageStart(why);
         return false;
@@ -301,7 +310,7 @@ void GameManager::StartGameModeInfinity() {
 void GameManager::StartGameModeRescue() {
     setReadyPressTouch(false);
     UserData& user = UserData::Instance();
-    ++user.GamePlayCount;
+    user.GamePlayCount = SaturatingAdd(user.GamePlayCount, 1);
     user.InitPlayRecordInfo();
     crtStartRescue_.stop();
     crtStartRescue_ = startRoutine(etorStartRescue());
@@ -331,7 +340,7 @@ engine::Routine GameManager::etorStartRescue() {
     const StageRescueData data = *(*table.DataArray)[static_cast<std::size_t>(row)];
     ChangeSelectBall(selectedBallID(), true);
     stageIndex_ = row;
-    beginStageCounts(data.BallCount);
+    if (!beginStageCounts(data.BallCount, data.ID.value_or(""))) co_return;
 
     // Input comes back also when a newer rescue start stops this one while its map loads.
     struct InputBlock {
@@ -545,7 +554,7 @@ void GameManager::OnLastChance(bool use) {
     if (use) {
         UserData::PlayRecordInfo& record = UserData::Instance().LastPlayRecordInfo();
         record.LastChanceCount = std::min(record.LastChanceCount + 1, 2);
-        ++record.LastChanceRealLogCount;
+        record.LastChanceRealLogCount = SaturatingAdd(record.LastChanceRealLogCount, 1);
     }
     world_->ExecLastChance(use);
 }
@@ -678,10 +687,10 @@ std::int32_t GameManager::recordNormalWin(std::int32_t index, std::int32_t rank)
         PackedUserStageInfo& info = *infos[static_cast<std::size_t>(index)];
         std::int32_t medals = 0;
         if (info.ClearRank < rank) {
-            medals = rank - info.ClearRank;
+            medals = SaturatingSub(rank, info.ClearRank);
             info.SetClearRank(rank);
         }
-        info.SetClearCount(info.ClearCount + 1);
+        info.SetClearCount(SaturatingAdd(info.ClearCount, 1));
         return medals;
     }
 

@@ -132,7 +132,8 @@ private:
     static std::string selectedBallID();
     void setReadyPressTouch(bool on);
     void setBallCountLabel(std::int32_t count);
-    void beginStageCounts(std::int32_t ballCount);
+    // A stage start with its ball count; a start with no ball to fire is refused.
+    bool beginStageCounts(std::int32_t ballCount, const std::string& name);
     // Logs the reason, lets input go and leaves play for the main menu.
     void failStageStart(const std::string& reason);
     // Null reason when the map can be built: present, fits the board, every brick known.

@@ -225,15 +225,16 @@ void TXWorld::actEnterAllBallReadyState() {
     StoreTurnGameData();
     PlayBallCounts& counts = host.BallCounts();
     PackedGameTurnData& snap = host.TheGameTurnData();
+    // Balls lent during a turn that was undone serve its replay, as though lent after this
+    // turn start: the snapshot keeps them out, as it did the first time.
+    const std::int32_t keptForReplay = counts.LentForReplay();
+    snap.SingleTurnBallCount = counts.SingleTurnBallCount() - keptForReplay;
+    snap.TotalBallCount = counts.BallCount() - keptForReplay;
     if (counts.SingleTurnBallCount() > 0) {
-        snap.SingleTurnBallCount = counts.SingleTurnBallCount();
-        snap.TotalBallCount = counts.BallCount();
         counts.ReturnSingleTurnBallCount();
         setBallCountLabel(counts.BallCount());
-    } else {
-        snap.SingleTurnBallCount = 0;
-        snap.TotalBallCount = counts.BallCount();
     }
+    counts.MarkTurnStart();
     snap.DestroyedObjectiveBlockCount = appearance_.DestroyedObjectiveBlockCount;
     snap.Score = score_;
     // An undo puts the launcher where this turn's volley starts.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -28,6 +29,29 @@ TEST(SdlBackendTest, WithoutADisplayOpenFailsAndFramesStillRun) {
         engine.setBackend(nullptr);
     }
     unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(SdlBackendTest, WithNoDisplaySetTheDriverThatDrawsNowhereIsNoWindow) {
+    const char* keys[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* v = std::getenv(keys[i]);
+        had[i] = v != nullptr;
+        if (v) saved[i] = v;
+        unsetenv(keys[i]);
+    }
+    Engine engine;
+    engine.makeCurrent();
+    LogCapture log;
+    {
+        SdlBackend backend;
+        EXPECT_FALSE(backend.open(engine)) << "so the game falls back to headless";
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(log.errors()[0].find("window: no display"), std::string::npos) << log.errors()[0];
+    }
+    for (int i = 0; i < 3; ++i)
+        if (had[i]) setenv(keys[i], saved[i].c_str(), 1);
 }
 
 TEST(SdlBackendTest, StylesAndMaterialsLoadBeforeTheWindowOpens) {

@@ -1,15 +1,20 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <utility>
 
 #include <SDL.h>
 
 #include "engine/Engine.h"
 #include "engine/backend/sdl/PngWriter.h"
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlTextMeasurer.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/TextMeasure.h"
 
 namespace engine {
 
@@ -18,6 +23,8 @@ SdlBackend::SdlBackend() : SdlBackend(Options{}) {}
 SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {}
 
 SdlBackend::~SdlBackend() {
+    if (measurer_ && &TextMeasure::current() == measurer_.get()) TextMeasure::install(nullptr);
+    measurer_.reset();
     drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -39,6 +46,16 @@ bool SdlBackend::open(Engine& engine) {
         }
         startedVideo_ = true;
     }
+    // Without a display SDL falls back to a driver that draws nowhere; that is no window,
+    // unless it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !(asked && *asked)) {
+        Log::error(std::string("window: no display (SDL offers only its ") + driver + " driver)");
+        if (std::exchange(startedVideo_, false)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.width, options_.height, flags);
@@ -58,6 +75,8 @@ bool SdlBackend::open(Engine& engine) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     drawer_ = std::make_unique<SdlRenderer>(renderer_, styles_, materials_);
     if (!assets_.empty()) drawer_->fonts().setAssetsRoot(assets_);
+    measurer_ = std::make_unique<SdlTextMeasurer>(drawer_->text());
+    TextMeasure::install(measurer_.get());
     syncSize(engine);
     return true;
 }

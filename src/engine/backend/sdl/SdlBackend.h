@@ -17,6 +17,7 @@ struct SDL_Renderer;
 namespace engine {
 
 class SdlRenderer;
+class SdlTextMeasurer;
 
 // The desktop window: a resizable, high-DPI aware window showing the 720 x 1280 reference
 // layout scaled to fit with bars on the long sides. Each input phase it hands the
@@ -79,6 +80,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderer> drawer_;
+    std::unique_ptr<SdlTextMeasurer> measurer_;  // installed for labels while the window is open
     SdlEventTranslator translator_;
     std::vector<InputEvent> events_;
     int pixelW_ = 0, pixelH_ = 0;

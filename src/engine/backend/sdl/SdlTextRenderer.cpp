@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/backend/sdl/TextLayout.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/base/Log.h"
 
 namespace engine {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "screens/menu/UIMainMenuPanel.h"
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace Trelix6 {
+
+// The menu's scene component types: "UIMainMenuPanel" (with "rowHeight", "clearStyle" and
+// "progressStyle"), the stage list's "UIStageSelectCellViewItemPanel" and
+// "UIStageSelectItemPanel", the fly-in's "UserRewardItem", the gain label
+// "UIGetRewardInfoItemPanel", the toast "UICommonNotification" and the quit question
+// "UIExitPanel".
+class MenuComponents {
+public:
+    static void Register(engine::ComponentRegistry& registry, UIMainMenuPanel::Context context);
+};
+
+}  // namespace Trelix6
