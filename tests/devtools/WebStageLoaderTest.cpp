@@ -6,6 +6,7 @@
 #include "devtools/editor/EditorRequest.h"
 #include "devtools/editor/WebStageLoader.h"
 #include "devtools/LoopbackEditorServer.h"
+#include "engine/net/HttpClient.h"
 #include "play/ControllerTestFixture.h"
 
 namespace {
@@ -48,6 +49,10 @@ public:
         ControllerTest::SetUp();
         if (IsSkipped()) return;
         EditorRequest::SetServerURL(server.URL());
+        // As in headless runs of the game: the client is polled once a frame and settles there.
+        http = std::make_shared<engine::HttpClient>(engine::HttpClient::Mode::Settled);
+        EditorRequest::SetHttpClient(http);
+        session->Engine().addHook(engine::Engine::Phase::Routines, [h = http] { h->poll(); });
         capture = std::make_unique<engine::LogCapture>();
         WebStageLoader::Of(gm());
     }
@@ -59,13 +64,11 @@ public:
 
     WebStageLoader& loader() { return WebStageLoader::Of(gm()); }
     // Runs frames until the load has ended (and the stage, when one started, has appeared).
-    // The loopback server answers from its own thread, so the wait is bounded in real time.
+    // A settled client answers at the next frame's poll, and the load ends in the frame after;
+    // a few more let the stage appear.
     void Settle() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (loader().IsLoading() && std::chrono::steady_clock::now() < until) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        Step(2);
+        EXPECT_FALSE(loader().IsLoading());
         Step(2);
     }
     const StageMapBlockData* Cell(int column, int row) {
@@ -78,6 +81,7 @@ public:
     }
 
     LoopbackEditorServer server;
+    std::shared_ptr<engine::HttpClient> http;
     std::unique_ptr<engine::LogCapture> capture;
     std::vector<std::string> errors() const { return capture->errors(); }
 };
