@@ -172,7 +172,7 @@ void GameApp::ConfigureServices() {
     PlayWiring::FillSceneFlowHooks(hooks);
     PlayWiring::FillHudHooks(hooks);
     MenuWiring::FillSceneFlowHooks(hooks);
-    if (options_.UsesEditorServer()) EditorWiring::UseEditorServer(hooks, options_.EditorURL);
+    if (options_.UsesEditorServer()) EditorWiring::UseEditorServer(hooks, options_.EditorURL, http_);
     ApplicationManager::Configure(services_, std::move(hooks));
 }
 
@@ -405,7 +405,8 @@ void GameApp::RequestCommandLinePlay() {
         const auto& rows = DataManager::Instance().RawStageDataCollection()->DataArray;
         const std::int32_t count = rows ? static_cast<std::int32_t>(rows->size()) : 0;
         if (index >= count) {
-            badOption_ = "--stage " + std::to_string(options_.Stage) + " is not a stage (there are " +
+            badOption_ = (options_.EditorStage ? "--editor-stage " : "--stage ") + std::to_string(options_.Stage) +
+                         " is not a stage (there are " +
                          std::to_string(count) + ")";
             return;
         }
