@@ -400,8 +400,8 @@ void GameApp::RequestCommandLinePlay() {
     if (*options_.Mode == GameModeType::Infinity && !manager->IsInfinityPreloaded()) return;
     playRequested_ = true;
     const std::int32_t index = options_.Stage - 1;
-    // Stages from the stage-editor server are not in the table; that start reports its own.
-    if (*options_.Mode == GameModeType::Normal && !options_.UsesEditorServer()) {
+    // A stage from the stage-editor server takes its row of the table too.
+    if (*options_.Mode == GameModeType::Normal) {
         const auto& rows = DataManager::Instance().RawStageDataCollection()->DataArray;
         const std::int32_t count = rows ? static_cast<std::int32_t>(rows->size()) : 0;
         if (index >= count) {
