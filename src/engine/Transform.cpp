@@ -16,8 +16,11 @@ Vector3 rotateZ(Vector3 v, float degrees) {
 
 }  // namespace
 
+bool Transform::unitScale() const { return localScale_.x == 1.0f && localScale_.y == 1.0f && localScale_.z == 1.0f; }
+
 Vector3 Transform::transformPoint(Vector3 local) const {
-    Vector3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
+    // Scaling by 1 would change nothing; most objects are not scaled.
+    const Vector3 scaled = unitScale() ? local : Vector3{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
     Vector3 inParent = rotateZ(scaled, localRotation_) + localPosition_;
     GameObject* p = owner_.parent();
     return p ? p->transform().transformPoint(inParent) : inParent;
@@ -27,6 +30,7 @@ Vector3 Transform::inverseTransformPoint(Vector3 world) const {
     GameObject* p = owner_.parent();
     Vector3 inParent = p ? p->transform().inverseTransformPoint(world) : world;
     Vector3 v = rotateZ(inParent - localPosition_, -localRotation_);
+    if (unitScale()) return v;
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
 }

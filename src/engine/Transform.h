@@ -41,6 +41,8 @@ public:
     GameObject& gameObject() const { return owner_; }
 
 private:
+    bool unitScale() const;
+
     GameObject& owner_;
     Vector3 localPosition_{};
     float localRotation_ = 0.0f;

@@ -404,6 +404,11 @@ int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, 
     if (hits.empty()) return 0;
     SweepInput in{origin, direction.normalized(), radius, distance};
     CastVisitor visitor(*this, in, layerMask, hits, options);
+    if (!grid_.hasCells()) {
+        // Every collider is outside a grid: no walk to interleave them with.
+        for (std::uint32_t index : grid_.overflow()) visitor.visit(index);
+        return visitor.count();
+    }
     visitor.queueOverflow(grid_.overflow());
     grid_.walk(in, visitor);
     visitor.visitOverflowUpTo(std::numeric_limits<float>::infinity());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -32,6 +33,20 @@ bool approximatelyZero(float v) { return engine::Mathf::approximately(v, 0.0f); 
 
 bool reachedTarget(Vector2 current, Vector2 next, Vector2 target) {
     return Vector2::dot((target - next).normalized(), (target - current).normalized()) <= 0.0f;
+}
+
+// The logged text of a cast that found no usable hit, made once per case: a ball wedged
+// between two colliders may fail every frame, and that must not cost an allocation.
+std::string_view castFailureText(bool stuck, int hits) {
+    static const auto texts = [] {
+        std::array<std::array<std::string, 17>, 2> t;
+        for (int mode = 0; mode < 2; ++mode)
+            for (int n = 0; n <= 16; ++n)
+                t[mode][n] = std::string(mode ? "CastBricks(stuck)" : "CastBricks") + " hits " + std::to_string(n) +
+                             "\n'-1 == foundHitIndex'";
+        return t;
+    }();
+    return texts[stuck ? 1 : 0][static_cast<std::size_t>(std::clamp(hits, 0, 16))];
 }
 
 // What answers a contact with a collider: the nearest brick (or menu preview brick) up its
@@ -159,8 +174,7 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
         }
     }
     if (found < 0) {
-        engine::Log::error(std::string(needStuckCalc ? "CastBricks(stuck)" : "CastBricks") + " hits " +
-                           std::to_string(n) + "\n'-1 == foundHitIndex'");
+        engine::Log::error(castFailureText(needStuckCalc, n));
         return false;
     }
     applyHit(castHitCache_[found]);
