@@ -1,11 +1,15 @@
 #include "engine/Transform.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 
 namespace engine {
 namespace {
 
 Vector3 rotateZ(Vector3 v, float degrees) {
+    // Most objects are not turned; a turn by 0 would give v itself after a sine and a cosine.
+    if (degrees == 0.0f) return v;
     Vector2 r = Vector2::rotate(v.xy(), degrees);
     return {r.x, r.y, v.z};
 }
@@ -35,6 +39,7 @@ Vector3 Transform::position() const {
 void Transform::setPosition(Vector3 world) {
     GameObject* p = owner_.parent();
     localPosition_ = p ? p->transform().inverseTransformPoint(world) : world;
+    touch();
 }
 
 float Transform::rotation() const {
@@ -45,6 +50,13 @@ float Transform::rotation() const {
 void Transform::setRotation(float worldDegrees) {
     GameObject* p = owner_.parent();
     localRotation_ = p ? worldDegrees - p->transform().rotation() : worldDegrees;
+    touch();
+}
+
+std::uint64_t Transform::chainStamp() const {
+    std::uint64_t newest = stamp_;
+    for (GameObject* p = owner_.parent(); p; p = p->parent()) newest = std::max(newest, p->transform().stamp_);
+    return newest;
 }
 
 Vector3 Transform::lossyScale() const {

@@ -33,6 +33,7 @@
 #include "devtools/editor/EditorRequest.h"
 #include "devtools/prototypes/PrototypeComponents.h"
 #include "engine/Scene.h"
+#include "engine/base/FixedClockSource.h"
 #include "engine/base/Log.h"
 #include "engine/base/PreferenceStore.h"
 #include "engine/base/WallClock.h"
@@ -244,6 +245,12 @@ void GameApp::ConfigureData() {
 
     UserDataContext user;
     user.Files = files_;
+    if (Headless()) {
+        // Save retries and the preference write-behind count frame time, not wall time.
+        user.MonotonicSeconds = [this] { return engine_.clock().realtime; };
+        user.Preferences = std::make_shared<engine::PreferenceStore>(
+            *files_, engine::PreferenceStore::kDefaultFileName, [this] { return engine_.clock().realtime; });
+    }
     user.DeviceUniqueIdentifier = DeviceIdentifier();
     user.ApplicationVersion = kApplicationVersion;
     UserDataHooks& hooks = user.Hooks;
@@ -268,6 +275,19 @@ void GameApp::ConfigureData() {
         return &go.addComponent<SoundManager>(device, SoundEffectsOf(AssetsRoot()));
     });
     Net::Orvane::Localization::LocalizeLabel::SetSource(std::make_shared<TableLocalizationSource>());
+}
+
+bool GameApp::Headless() const { return window_.backend == nullptr; }
+
+void GameApp::FollowFrameTime(const std::shared_ptr<engine::FixedClockSource>& clock) {
+    if (!clock) return;
+    // The --now clock of a run without a window moves with the frames, not with the wall.
+    clock->setFollowRealTime(false);
+    engine_.addHook(engine::Engine::Phase::Input, [this, clock, last = engine_.clock().realtime]() mutable {
+        const double now = engine_.clock().realtime;
+        clock->advanceSeconds(now - last);
+        last = now;
+    });
 }
 
 void GameApp::UseWindow(Window window) {
@@ -305,6 +325,7 @@ bool GameApp::Start(std::string& error) {
         error = "--now needs YYYY-MM-DDTHH:MM:SS, not \"" + options_.Now + "\"";
         return false;
     }
+    if (!options_.Now.empty() && Headless()) FollowFrameTime(std::dynamic_pointer_cast<engine::FixedClockSource>(engine::WallClock::source()));
     if (options_.Seed) Net::Orvane::Randomize::Selector::SeedAndReset(*options_.Seed);
     if (!SetUpFolders(error)) return false;
 
