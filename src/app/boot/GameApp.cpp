@@ -405,8 +405,8 @@ void GameApp::RequestCommandLinePlay() {
         const auto& rows = DataManager::Instance().RawStageDataCollection()->DataArray;
         const std::int32_t count = rows ? static_cast<std::int32_t>(rows->size()) : 0;
         if (index >= count) {
-            badOption_ = (options_.EditorStage ? "--editor-stage " : "--stage ") + std::to_string(options_.Stage) +
-                         " is not a stage (there are " +
+            badOption_ = std::string(options_.EditorStage ? "--editor-stage " : "--stage ") +
+                         std::to_string(options_.Stage) + " is not a stage (there are " +
                          std::to_string(count) + ")";
             return;
         }
