@@ -114,6 +114,35 @@ saves_decode)
     tr -d ' \n' <"$work/upd.json" | grep -q '"ID":"SendFirstUserStage0","ItemType":1,"Quantity":1,' ||
         fail "the first-player log item is not set"
     ;;
+menu_stage)
+    run first_start.txt
+    expect_status 0
+    run menu_stage.txt
+    expect_status 0
+    grep -q "SceneStateManager: Main -> Game" "$work/out" || fail "the stage was not started from the menu"
+    grep -q "BoardHud: turn 2, score" "$work/out" || fail "the first turn of the stage did not end"
+    ;;
+new_player_stage0)
+    run new_player_stage0.txt --country US
+    expect_status 0
+    ;;
+exit_yes)
+    run first_start.txt
+    expect_status 0
+    run exit_yes.txt
+    expect_status 0
+    grep -q "UIExitPanel: quitting" "$work/out" || fail "Yes did not quit"
+    grep -q "script stopped: the game quit" "$work/out" || fail "the game did not end"
+    if grep -q "script line 15: expect state Title" "$work/out"; then fail "the script ran on after the quit"; fi
+    ;;
+infinity_menu)
+    run first_start.txt
+    expect_status 0
+    run infinity_menu.txt
+    expect_status 0
+    grep -q "SceneStateManager: Main -> Game" "$work/out" || fail "Infinity was not started from the menu"
+    grep -q "BoardHud: turn 2, score" "$work/out" || fail "the first Infinity turn did not end"
+    ;;
 *)
     echo "unknown case $case"
     exit 2

@@ -76,9 +76,21 @@ std::vector<Net::Orvane::Halcyx::SoundEffectEntry> SoundEffectsOf(const std::fil
         Log::error("trelix: the sound manifest is malformed; playing no effects");
         return effects;
     }
-    for (const auto& e : *list)
-        if (e.is_object() && e.value("id", -1) >= 0 && e.contains("path") && e["path"].is_string())
-            effects.push_back({e["id"].get<int>(), e["path"].get<std::string>()});
+    const std::string file = (assets / "Sounds" / "manifest.json").string();
+    for (const auto& e : *list) {
+        const auto id = e.is_object() ? e.find("id") : e.end();
+        if (!e.is_object() || id == e.end() || !id->is_number_integer() || !e.contains("path") || !e["path"].is_string()) {
+            Log::error("trelix: " + file + ": an effect entry needs an integer id and a path; skipped");
+            continue;
+        }
+        const std::int64_t value = id->get<std::int64_t>();
+        if (value < 0 || value > Net::Orvane::Halcyx::SoundEffectEntry::kMaxId) {
+            Log::error("trelix: " + file + ": effect id " + std::to_string(value) + " is outside 0 to " +
+                       std::to_string(Net::Orvane::Halcyx::SoundEffectEntry::kMaxId) + "; skipped");
+            continue;
+        }
+        effects.push_back({static_cast<int>(value), e["path"].get<std::string>()});
+    }
     return effects;
 }
 
@@ -93,11 +105,7 @@ GameApp::GameApp(GameOptions options, std::filesystem::path executableDir)
 }
 
 GameApp::~GameApp() {
-    if (UserData::HasInstance()) {
-        UserData::Instance().CheckDirtyUserData();
-        UserData::Instance().CheckDirtyLocalOnlyData();
-        UserData::Instance().Preferences().save();
-    }
+    if (UserData::HasInstance()) UserData::Instance().FlushAtExit();
     ResetSingletons();
 }
 
@@ -331,7 +339,9 @@ int GameApp::RunScript() {
     if (!badOption_.empty()) return BadOptionExit();
     switch (outcome) {
         case ScriptRunner::Outcome::Failed: return 1;
-        case ScriptRunner::Outcome::FrameLimit: Log::info("script stopped at the frame limit"); return 0;
+        case ScriptRunner::Outcome::FrameLimit:
+            Log::info(engine_.quitRequested() ? "script stopped: the game quit" : "script stopped at the frame limit");
+            return 0;
         case ScriptRunner::Outcome::Finished:
         case ScriptRunner::Outcome::Quit: return 0;
     }

@@ -1,6 +1,8 @@
 #include "app/boot/GameComponents.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "app/boot/GamePlayServices.h"
 #include "app/boot/PlayWiring.h"
@@ -9,7 +11,9 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/pool/PoolComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiComponents.h"
+#include "framework/halcyx/PopupBackdrop.h"
 #include "framework/halcyx/UIPanel.h"
 #include "framework/halcyx/UIPopupPanel.h"
 #include "framework/localization/LocalizeTMText.h"
@@ -73,6 +77,12 @@ void GameComponents::RegisterGame(engine::ComponentRegistry& registry) {
         registry.add("UIPopupPanel", [](engine::GameObject& go, const json&) -> engine::Component& {
             return go.addComponent<Net::Orvane::Halcyx::UIPopupPanel>();
         });
+    if (!registry.has("PopupBackdrop"))
+        registry.add("PopupBackdrop", [](engine::GameObject& go, const json& j) -> engine::Component& {
+            auto& backdrop = go.addComponent<Net::Orvane::Halcyx::PopupBackdrop>();
+            backdrop.Opacity = j.value("opacity", 1.0f);
+            return backdrop;
+        });
     if (!registry.has("UIPanel"))
         registry.add("UIPanel", [](engine::GameObject& go, const json& j) -> engine::Component& {
             auto& panel = go.addComponent<Net::Orvane::Halcyx::UIPanel>();
@@ -110,7 +120,18 @@ void GameComponents::RegisterPlayScreens(engine::ComponentRegistry& registry,
 }
 
 void GameComponents::RegisterAll(engine::ComponentRegistry& registry, engine::SceneLoader& loader) {
-    engine::registerAnimComponents(registry);
+    // Named animator controllers ("Popup") and skeletons come from the assets' Animators and
+    // Skeletons folders.
+    const auto jsonAt = [&loader](const std::string& path) -> std::optional<json> {
+        const std::optional<std::string> text = loader.resolver()(path);
+        if (!text) return std::nullopt;
+        json j = json::parse(*text, nullptr, false);
+        if (j.is_discarded()) return std::nullopt;
+        return j;
+    };
+    engine::registerAnimComponents(
+        registry, [jsonAt](const std::string& name) { return jsonAt("Animators/" + name + ".json"); },
+        [jsonAt](const std::string& name) { return jsonAt("Skeletons/" + name + ".json"); });
     engine::registerPoolComponents(registry, loader);
     engine::registerUiComponents(registry);
     RegisterGame(registry);

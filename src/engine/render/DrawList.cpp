@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteStyles.h"
 #include "engine/render/WorldClip.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/CanvasScan.h"
@@ -78,13 +79,28 @@ struct WorldWalk {
     }
 };
 
-void addWidget(const GraphicEntry& e, int sequence, std::vector<DrawItem>& out) {
+// The style a selectable's picture shows in its present state, when its style has one.
+const std::string* stateLook(const Selectable& sel, const std::string& styleId, const SpriteStyles* styles) {
+    if (!styles || styleId.empty()) return nullptr;
+    const SpriteStyle* style = styles->find(styleId);
+    if (!style) return nullptr;
+    const std::string& look = !sel.isInteractable() ? style->disabled : sel.isPressed() ? style->pressed : styleId;
+    if (look.empty() || !styles->find(look)) return nullptr;
+    return &look;
+}
+
+void addWidget(const GraphicEntry& e, int sequence, std::vector<DrawItem>& out, const SpriteStyles* styles) {
     const Graphic& g = *e.graphic;
     if (!e.canvas) return;
     Color c = g.color();
+    const auto* im = dynamic_cast<const Image*>(&g);
+    const std::string* look = nullptr;
     if (auto* sel = g.gameObject().getComponent<Selectable>()) {
-        Color t = sel->stateTint();
-        c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+        look = im ? stateLook(*sel, im->styleId(), styles) : nullptr;
+        if (!look) {
+            Color t = sel->stateTint();
+            c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+        }
     }
     c.a *= e.group.alpha;  // the scan has folded the canvas groups already
     if (c.a <= 0.0f) return;
@@ -93,7 +109,7 @@ void addWidget(const GraphicEntry& e, int sequence, std::vector<DrawItem>& out) 
     DrawItem d;
     d.source = &g;
     d.kind = dynamic_cast<const Text*>(&g) ? DrawItem::Kind::UiText : DrawItem::Kind::UiImage;
-    if (auto* im = dynamic_cast<const Image*>(&g)) d.styleId = im->styleId();
+    if (im) d.styleId = look ? *look : im->styleId();
     Rect r = rt->rect();
     d.corners = {r.min(), Vector2{r.x, r.y + r.height}, r.max(), Vector2{r.x + r.width, r.y}};
     UiSpace::localToReference(g.gameObject(), d.corners.data(), 4);
@@ -106,7 +122,7 @@ void addWidget(const GraphicEntry& e, int sequence, std::vector<DrawItem>& out) 
 
 }  // namespace
 
-void DrawList::build(Engine& engine, std::vector<DrawItem>& out) {
+void DrawList::build(Engine& engine, std::vector<DrawItem>& out, const SpriteStyles* styles) {
     std::size_t first = out.size();
     if (Camera* cam = Camera::main(engine)) {
         WorldWalk walk{*cam, out};
@@ -115,7 +131,7 @@ void DrawList::build(Engine& engine, std::vector<DrawItem>& out) {
     }
     std::vector<GraphicEntry> widgets;
     CanvasScan::collect(engine, widgets);
-    for (auto& e : widgets) addWidget(e, e.depth, out);
+    for (auto& e : widgets) addWidget(e, e.depth, out, styles);
     std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
                      [](const DrawItem& a, const DrawItem& b) {
                          if (a.key != b.key) return a.key < b.key;

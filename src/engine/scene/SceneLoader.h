@@ -39,6 +39,8 @@ public:
 
     // Reads resource paths from the store (which must outlive the resolver).
     static TextResolver resolverFor(const ResourceStore& store);
+    // The loader's own resolver, for other data beside the scenes (animator controllers).
+    const TextResolver& resolver() const { return resolver_; }
     static std::string scenePath(std::string_view sceneName);
     static std::string templatePath(std::string_view templateName);
 

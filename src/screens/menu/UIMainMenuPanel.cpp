@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "framework/halcyx/UIPopup.h"
+#include "framework/localization/CompositeFormat.h"
 #include "framework/localization/LocalizeTMText.h"
 #include "framework/randomize/SelectorExt.h"
 #include "framework/sound/SoundManager.h"
@@ -51,19 +52,6 @@ engine::WeakRef<T> Part(engine::GameObject& root, std::string_view path) {
 
 engine::WeakRef<engine::GameObject> ObjectAt(engine::GameObject& root, std::string_view path) {
     return engine::WeakRef<engine::GameObject>(root.find(path));
-}
-
-// "+{0:#,##0;''}": thousands separators, nothing for zero or less.
-std::string GainText(std::int64_t diff) {
-    if (diff <= 0) return {};
-    std::string digits = std::to_string(diff);
-    std::string out;
-    const int n = static_cast<int>(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ',';
-        out += digits[static_cast<std::size_t>(i)];
-    }
-    return "+" + out;
 }
 
 std::int64_t CurrentGold() {
@@ -503,7 +491,7 @@ void UIMainMenuPanel::OnChangeCurrencyGold(engine::Vector3 targetPos) {
         const engine::Vector3 at{targetPos.x, targetPos.y + kGainLabelRise, targetPos.z};
         if (auto* label = pool->spawn<UIGetRewardInfoItemPanel>(at, 0.0f, Registry("GetRewardInfoItemRoot"))) {
             label->SetPool(pool);
-            label->Open(at, 0, GainText(diff));
+            label->Open(at, 0, Net::Orvane::Localization::CompositeFormat::Text(kGainFormat, {diff}));
         }
     }
     _prevCurrencyGold = gold;
@@ -605,8 +593,10 @@ void UIMainMenuPanel::ReloadStageList() {
     if (UserData::HasInstance())
         if (const auto& record = UserData::Instance().ThePackedUserData(); record && record->ThePackedUserPersonalData)
             last = record->ThePackedUserPersonalData->LastPlayedStageIndex;
-    // The last played row shows as the third from the top.
-    list->jumpToDataIndex(last / UIStageSelectCellViewItemPanel::kCellsPerRow - 2, 0.0f, 0.0f, true);
+    // The last played row shows as the third from the top; the first rows leave the list
+    // at its top.
+    const std::int32_t row = last / UIStageSelectCellViewItemPanel::kCellsPerRow - 2;
+    if (row > 0) list->jumpToDataIndex(row, 0.0f, 0.0f, true);
 }
 
 void UIMainMenuPanel::SelectStage(std::int32_t stageDataIndex) {

@@ -44,6 +44,7 @@ public:
     static constexpr float kIconInterval = 0.0334f;
     static constexpr float kGainLabelRise = 100.0f;  // one world unit above the counter
     static constexpr const char* kShareChooserTitle = "Share Via";
+    static constexpr const char* kGainFormat = "+{0:#,##0;''}";
 
     // What the menu needs from outside, set when the scene makes it.
     struct Context {

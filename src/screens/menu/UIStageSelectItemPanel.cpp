@@ -85,6 +85,8 @@ void UIStageSelectItemPanel::UpdateItem() {
     }, life());
     if (state_ == CellState::Locked) {
         SetVisuals(false);
+        // A reused row may come from played stages: a locked stage shows no stars.
+        for (const auto& star : StageRankStars) Show(star, false);
         return;
     }
     SetVisuals(true);

@@ -24,14 +24,14 @@ fail() {
 }
 [ "$status" -eq 0 ] || fail "trelix exited with $status"
 grep -q "running headless" "$work/out" && fail "no window opened"
-# Widget rectangles of the templates (reference pixels, y up) and their colours.
+# Points inside widgets' rectangles (reference pixels, y up) and the palette colour of their look.
 "$checker" "$work/hud_volley.png" \
-    UpperLine:660,1120:#262A45 PauseBtn:36,1250:#3E8EF0 GoldBack:600,1196:#1B1E38 \
-    GatherBtn:35,30:#4CC76B UndoTurnBtn:690,30:#FFB830 LowerLine:360,12:#262A45 \
-    ScoreStar0:126,1120:#FFC83D || fail "the heads-up picture is wrong"
+    UpperLine:660,1120:#2B3238 PauseBtn:80,1200:#38414A GoldBtnCanvas:600,1196:#2B3238 \
+    GatherBtn:60,30:#3DD68C UndoTurnBtn:620,30:#FFC83D LowerLine:360,12:#2B3238 \
+    ScoreStarAnims0:126,1120:#FFD84D || fail "the heads-up picture is wrong"
 "$checker" "$work/result.png" \
-    Card:80,640:#F4EEDC Header:130,1100:#4CC76B NextBtn:150,470:#4CC76B \
-    ScoreStarAnims0:150,858:#FFC83D CloseBtn:230,388:#9A9CA8 || fail "the result picture is wrong"
+    Card:60,640:#2B3238 Header:150,1080:#38414A NextBtn:200,455:#3DD68C ScoreStarAnims0:150,858:#FFD84D \
+    ParadeRewardBtn:150,255:#A77BFF RescueBtn:600,255:#4DA3FF || fail "the result picture is wrong"
 if [ -n "${DOCS_DIR:-}" ]; then
     cp "$work/hud_volley.png" "$DOCS_DIR/hud.png"
     cp "$work/result.png" "$DOCS_DIR/result.png"

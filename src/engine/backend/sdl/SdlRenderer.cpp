@@ -84,7 +84,7 @@ void SdlRenderer::draw(Engine& engine) {
     shapes_.setWindowScale(screen_->scale());
 
     items_.clear();
-    DrawList::build(engine, items_);
+    DrawList::build(engine, items_, &styles_);
     collectExtras(engine, cam);
     order_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i)
@@ -239,7 +239,10 @@ void SdlRenderer::drawShape(const DrawItem& item, const std::array<Vector2, 4>& 
         return;
     }
     static const SpriteStyle kPlain{};
-    useBlending(color.a * (style ? style->color.a : 1.0f) < 1.0f);
+    bool translucent = color.a * (style ? style->color.a : 1.0f) < 1.0f;
+    if (style)
+        for (const SpriteLayer& l : style->layers) translucent = translucent || l.color.a < 1.0f;
+    useBlending(translucent);
     shapes_.shape(style ? *style : kPlain, QuadFrame::of(corners), item.pixelsPerUnit, color,
                             fillOf(item.source), mesh_);
 }

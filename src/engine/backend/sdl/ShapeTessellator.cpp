@@ -132,6 +132,10 @@ void ShapeTessellator::shape(const SpriteStyle& style, const QuadFrame& quad, fl
                              Color color, const ShapeFill& fill, ShapeMesh& out) {
     float w = quad.width(), h = quad.height();
     if (w <= 0.0f || h <= 0.0f) return;
+    if (style.shape == SpriteStyle::Shape::Layers) {
+        layers(style, quad, pixelsPerUnit, multiply(color, style.color), out);
+        return;
+    }
     Color c = multiply(color, style.color);
     if (c.a <= 0.0f) return;
     std::vector<Vector2>& poly = poly_;
@@ -150,6 +154,92 @@ void ShapeTessellator::shape(const SpriteStyle& style, const QuadFrame& quad, fl
     for (Vector2& p : poly) p += Vector2{l, b};
     Color inner{c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a};
     filled(poly, w, h, fill, quad, inner, out);
+}
+
+void ShapeTessellator::layers(const SpriteStyle& style, const QuadFrame& quad, float pixelsPerUnit, Color color,
+                              ShapeMesh& out) {
+    for (const SpriteLayer& l : style.layers) layer(l, quad, pixelsPerUnit, color, out);
+}
+
+void ShapeTessellator::layer(const SpriteLayer& l, const QuadFrame& quad, float ppu, Color color, ShapeMesh& out) {
+    const float W = quad.width(), H = quad.height();
+    const Color c = multiply(color, l.color);
+    if (c.a <= 0.0f) return;
+    // The layer's box in the picture's local pixels (y up), then as a quad of its own.
+    const float x0 = l.box[0] * W + l.inset[0] * ppu;
+    const float top = l.box[1] * H + l.inset[1] * ppu;
+    const float w = l.box[2] * W - (l.inset[0] + l.inset[2]) * ppu;
+    const float h = l.box[3] * H - (l.inset[1] + l.inset[3]) * ppu;
+    if (w <= 0.0f || h <= 0.0f) return;
+    const Vector2 uDir = quad.uAxis * (1.0f / W), vDir = quad.vAxis * (1.0f / H);
+    QuadFrame sub{quad.origin + uDir * x0 + vDir * (H - top - h), uDir * w, vDir * h};
+    if (l.rotation != 0.0f) {
+        const float a = -l.rotation * kPi / 180.0f;
+        const auto turn = [a](Vector2 v) {
+            return Vector2{v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
+        };
+        const Vector2 centre = sub.origin + (sub.uAxis + sub.vAxis) * 0.5f;
+        sub.uAxis = turn(sub.uAxis);
+        sub.vAxis = turn(sub.vAxis);
+        sub.origin = centre - (sub.uAxis + sub.vAxis) * 0.5f;
+    }
+    switch (l.kind) {
+        case SpriteLayer::Kind::Rect:
+        case SpriteLayer::Kind::RoundedRect:
+        case SpriteLayer::Kind::Circle: {
+            SpriteStyle plain;
+            plain.shape = l.kind == SpriteLayer::Kind::Rect          ? SpriteStyle::Shape::Rect
+                          : l.kind == SpriteLayer::Kind::Circle      ? SpriteStyle::Shape::Circle
+                                                                     : SpriteStyle::Shape::RoundedRect;
+            plain.radius = l.round > 0.0f ? l.round * std::min(w, h) : l.radius * ppu;
+            shape(plain, sub, 1.0f, c, {}, out);
+            break;
+        }
+        case SpriteLayer::Kind::Ring: ring(l, sub, c, out); break;
+        case SpriteLayer::Kind::Polygon: polygon(l, sub, c, out); break;
+    }
+}
+
+void ShapeTessellator::ring(const SpriteLayer& l, const QuadFrame& q, Color c, ShapeMesh& out) const {
+    const float w = q.width(), h = q.height();
+    const float rx = w * 0.5f, ry = h * 0.5f;
+    const float inner = std::clamp(l.inner, 0.0f, 1.0f);
+    const float sweep = std::clamp(l.end - l.start, -360.0f, 360.0f);
+    // About one segment per three window pixels of the rim.
+    const float rim = std::fabs(sweep) / 360.0f * 2.0f * kPi * std::max(rx, ry) * scale_;
+    const int segments = std::clamp(static_cast<int>(std::ceil(rim / 3.0f)), 8, 128);
+    const auto point = [&](float degrees, float f) {
+        const float a = degrees * kPi / 180.0f;
+        return q.at({rx + rx * f * std::sin(a), ry + ry * f * std::cos(a)});
+    };
+    if (inner <= 0.0f) {
+        const int hub = out.add(q.at({rx, ry}), c);
+        for (int i = 0; i <= segments; ++i) out.add(point(l.start + sweep * static_cast<float>(i) / segments, 1.0f), c);
+        for (int i = 0; i < segments; ++i) out.triangle(hub, hub + 1 + i, hub + 2 + i);
+        return;
+    }
+    const int first = static_cast<int>(out.vertices.size());
+    for (int i = 0; i <= segments; ++i) {
+        const float d = l.start + sweep * static_cast<float>(i) / segments;
+        out.add(point(d, 1.0f), c);
+        out.add(point(d, inner), c);
+    }
+    for (int i = 0; i < segments; ++i) {
+        const int a = first + 2 * i;
+        out.triangle(a, a + 1, a + 2);
+        out.triangle(a + 1, a + 3, a + 2);
+    }
+}
+
+void ShapeTessellator::polygon(const SpriteLayer& l, const QuadFrame& q, Color c, ShapeMesh& out) {
+    const float w = q.width(), h = q.height();
+    Vector2 mean{};
+    for (const Vector2& p : l.points) mean += Vector2{p.x * w, (1.0f - p.y) * h};
+    mean = mean * (1.0f / static_cast<float>(l.points.size()));
+    const int hub = out.add(q.at(mean), c);
+    for (const Vector2& p : l.points) out.add(q.at({p.x * w, (1.0f - p.y) * h}), c);
+    const int n = static_cast<int>(l.points.size());
+    for (int i = 0; i < n; ++i) out.triangle(hub, hub + 1 + i, hub + 1 + (i + 1) % n);
 }
 
 void ShapeTessellator::disc(Vector2 centre, float radius, Color color, int segments, ShapeMesh& out) {

@@ -50,6 +50,9 @@ public:
     void shape(const SpriteStyle& style, const QuadFrame& quad, float pixelsPerUnit,
                Color color, const ShapeFill& fill, ShapeMesh& out);
 
+    // The layers of a layered style inside `quad`, bottom first, each tinted by `color`.
+    void layers(const SpriteStyle& style, const QuadFrame& quad, float pixelsPerUnit, Color color, ShapeMesh& out);
+
     // A filled circle (particles, dots).
     static void disc(Vector2 centre, float radius, Color color, int segments, ShapeMesh& out);
 
@@ -70,6 +73,10 @@ public:
     static void clipHalfPlane(std::vector<Vector2>& poly, Vector2 normal, float limit);
 
 private:
+    void layer(const SpriteLayer& l, const QuadFrame& quad, float pixelsPerUnit, Color color, ShapeMesh& out);
+    void ring(const SpriteLayer& l, const QuadFrame& q, Color c, ShapeMesh& out) const;
+    static void polygon(const SpriteLayer& l, const QuadFrame& q, Color c, ShapeMesh& out);
+
     float scale_;
     std::vector<Vector2> poly_;
     std::vector<Vector2> clipped_;
