@@ -13,7 +13,7 @@ rm -rf "$4"
 mkdir -p "$4"
 work=$(cd "$4" && pwd)
 cd "$work" || exit 1
-"$trelix" --stage 1 --dt 0.05 --data-dir "$work/data" --assets "$assets" --now 2024-03-05T10:00:00 --seed 7 \
+"$trelix" --stage 1 --dt 0.05 --ads none --data-dir "$work/data" --assets "$assets" --now 2024-03-05T10:00:00 --seed 7 \
     --script "$here/play_screens.txt" >"$work/out" 2>&1
 status=$?
 fail() {
