@@ -1,6 +1,7 @@
 // Frame time of the game's board in the desktop window: the board's own templates (bricks
 // with their views, hit-point labels and health colours, balls with their views) on a full
-// 11 x 13 board with 500 balls in flight, the heads-up lines and the board's drawing.
+// 11 x 13 board with 500 balls in flight, the board's drawing and, given the assets, the
+// game's heads-up panel over it as it shows during a volley.
 // Prints the median and 95th percentile of the whole frame (update, view sync, drawing
 // and present) in milliseconds.
 //   board_frame_time [frames] [styles.json] [assets]
@@ -9,6 +10,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +29,16 @@
 #include "play/brick/ObjectBrick.h"
 #include "screens/play/board/BoardHud.h"
 #include "screens/play/board/BoardPrefabs.h"
+#include "screens/play/ScreenFields.h"
+#include "screens/play/hud/UIGameMainPanel.h"
+#include "engine/anim/AnimComponents.h"
+#include "engine/anim/Animator.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/UiComponents.h"
+#include "framework/localization/LocalizeTMText.h"
 
 using namespace engine;
 
@@ -85,6 +101,53 @@ void buildBoard(Engine& engine, Trelix6::BoardPrefabs& prefabs, Trelix6::BoardHu
     }
 }
 
+std::optional<std::string> readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The heads-up panel from its template on a canvas over the board, its volley row shown.
+bool buildHud(Engine& engine, ComponentRegistry& registry, std::unique_ptr<SceneLoader>& loader,
+              const std::filesystem::path& assets) {
+    registerUiComponents(registry);
+    const auto jsonAt = [assets](const std::string& path) -> std::optional<nlohmann::json> {
+        auto text = readText(assets / path);
+        if (!text) return std::nullopt;
+        nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+        return j.is_discarded() ? std::nullopt : std::optional<nlohmann::json>(j);
+    };
+    registerAnimComponents(
+        registry, [jsonAt](const std::string& n) { return jsonAt("Animators/" + n + ".json"); },
+        [jsonAt](const std::string& n) { return jsonAt("Skeletons/" + n + ".json"); });
+    registry.add("LocalizeTMText", [](GameObject& go, const nlohmann::json& j) -> Component& {
+        auto& label = go.addComponent<Net::Orvane::Localization::LocalizeTMText>();
+        label.Key = j.value("key", std::string());
+        return label;
+    });
+    auto ports = std::make_shared<Trelix6::PlayScreenPorts>();
+    registry.add(Trelix6::UIGameMainPanel::kTypeName, [ports](GameObject& go, const nlohmann::json&) -> Component& {
+        return go.addComponent<Trelix6::UIGameMainPanel>(ports);
+    });
+    loader = std::make_unique<SceneLoader>(engine, registry, [assets](const std::string& path) { return readText(assets / path); });
+    GameObject& canvas = engine.createObject("GameCanvas");
+    canvas.addComponent<Canvas>().setSortingOrder(3);
+    canvas.addComponent<GraphicRaycaster>();
+    GameObject* hud = loader->instantiate("UIGameMainPanel", &canvas);
+    if (!hud) {
+        std::fprintf(stderr, "no heads-up panel: %s\n", loader->lastError().c_str());
+        return false;
+    }
+    hud->setActive(true);
+    for (auto [name, trigger] : {std::pair{"UIShootingGroupAnim", "HideForce"}, std::pair{"UIGatherGroupAnim", "ShowForce"},
+                                 std::pair{"StageTextByModeAnims[0]", "ShowForce"}})
+        if (GameObject* go = Trelix6::ScreenFields::Find(*hud, name))
+            if (auto* a = go->getComponent<Animator>()) a->setTrigger(trigger);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +163,10 @@ int main(int argc, char** argv) {
     Trelix6::BoardPrefabs prefabs;
     Trelix6::BoardHud hud;
     buildBoard(engine, prefabs, hud);
+    ComponentRegistry registry;
+    std::unique_ptr<SceneLoader> loader;
+    const bool withHud = argc > 3 && buildHud(engine, registry, loader, argv[3]);
+    if (argc > 3 && !withHud) return 1;
 
     std::vector<double> ms;
     for (int i = 0; i < frames + 30; ++i) {
@@ -111,7 +178,8 @@ int main(int argc, char** argv) {
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
     const double p95 = ms[static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(ms.size()))) - 1];
-    std::printf("board: frames %zu  items %zu  triangles %zu  geometry calls %zu\n", ms.size(),
+    std::printf("%s: frames %zu  items %zu  triangles %zu  geometry calls %zu\n",
+                withHud ? "heads-up panel over the board" : "board", ms.size(),
                 backend.renderer()->lastItems(), backend.renderer()->lastTriangles(),
                 backend.renderer()->lastGeometryCalls());
     std::printf("board frame time median %.2f ms  p95 %.2f ms  (target p95 <= 14.3 ms)\n", median, p95);

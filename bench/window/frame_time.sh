@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Frame time of the desktop window under Xvfb with software rendering while 500 balls
 # move over the 143 bricks and their labels: first plain sprites, then the game's own board
-# (its brick and ball templates with their views and the heads-up lines). Prints the
-# median and 95th percentile of each.
+# (its brick and ball templates with their views) under the heads-up panel in its volley
+# look. Prints the median and 95th percentile of each.
 #   bench/window/frame_time.sh [build-dir] [frames]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

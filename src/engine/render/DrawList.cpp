@@ -8,6 +8,7 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteStyles.h"
+#include "engine/render/WorldClip.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/CanvasScan.h"
 #include "engine/ui/Graphic.h"
@@ -25,14 +26,31 @@ struct WorldWalk {
     std::vector<DrawItem>& out;
     int sequence = 0;
 
-    void visit(const GameObject& go) {
+    void visit(const GameObject& go, std::optional<Rect> clip = std::nullopt) {
         if (!go.activeInHierarchy()) return;
         if (go.getComponent<Canvas>()) return;  // canvases come from the canvas scan
+        if (auto* wc = go.getComponent<WorldClip>(); wc && wc->isActiveAndEnabled()) clip = narrowed(clip, *wc);
+        const std::size_t first = out.size();
         for (auto& c : go.components()) {
             if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->isVisible()) add(*s);
             if (auto* t = dynamic_cast<WorldText*>(c.get()); t && t->isVisible()) add(*t);
         }
-        for (auto& ch : go.children()) visit(*ch);
+        for (std::size_t i = first; i < out.size(); ++i) out[i].clip = clip;
+        for (auto& ch : go.children()) visit(*ch, clip);
+    }
+    // The clip's rectangle in reference pixels, intersected with the one above it.
+    std::optional<Rect> narrowed(std::optional<Rect> above, const WorldClip& wc) const {
+        const Rect w = wc.worldRect();
+        const Vector2 a = cam.worldToReference({w.x, w.y, 0.0f});
+        const Vector2 b = cam.worldToReference({w.x + w.width, w.y + w.height, 0.0f});
+        float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y), x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
+        if (above) {
+            x0 = std::max(x0, above->x);
+            y0 = std::max(y0, above->y);
+            x1 = std::min(x1, above->x + above->width);
+            y1 = std::min(y1, above->y + above->height);
+        }
+        return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     }
     void add(const SpriteRenderer& s) {
         DrawItem d;

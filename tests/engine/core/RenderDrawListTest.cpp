@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldClip.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
@@ -78,6 +79,36 @@ TEST_F(RenderDrawListTest, PlacesAndFadesWhatItDraws) {
     EXPECT_FLOAT_EQ(items[1].color.a, 0.5f);
     ASSERT_TRUE(items[1].clip.has_value());
     EXPECT_EQ(*items[1].clip, (Rect{100, 100, 200, 200}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderDrawListTest, WorldClipCutsPicturesAndLabelsBelowIt) {
+    GameObject& bricks = engine.createObject("Bricks");
+    // Up to y = 1 in the world; the camera shows 100 reference pixels a unit.
+    bricks.addComponent<WorldClip>().setRect({-5.0f, -5.0f, 10.0f, 6.0f});
+    GameObject& brick = bricks.createChild("Brick");
+    brick.transform().setPosition({0, 1, 0});
+    brick.addComponent<SpriteRenderer>().setStyleId("brick");
+    brick.createChild("Label").addComponent<WorldText>().setText("9");
+    sprite("Ball", {0, 0, 0}, "Default", 0);
+    std::vector<DrawItem> items;
+    DrawList::build(engine, items);
+    int clipped = 0;
+    for (const DrawItem& d : items) {
+        const std::string& name = d.source->gameObject().name();
+        if (name == "Ball") {
+            EXPECT_FALSE(d.clip.has_value());
+            continue;
+        }
+        ASSERT_TRUE(d.clip.has_value()) << name;
+        const Vector2 top = cam->worldToReference({0, 1, 0});
+        EXPECT_NEAR(d.clip->y + d.clip->height, top.y, 0.01f) << name;
+        ++clipped;
+    }
+    EXPECT_EQ(clipped, 2);
 }
 
 }  // namespace

@@ -136,7 +136,16 @@ protected:
 
     void LoadScreens() {
         engine::registerUiComponents(registry_);
-        engine::registerAnimComponents(registry_);
+        const auto jsonAt = [](const std::string& path) -> std::optional<nlohmann::json> {
+            std::ifstream in(BuiltAssets() / path, std::ios::binary);
+            if (!in) return std::nullopt;
+            nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+            if (j.is_discarded()) return std::nullopt;
+            return j;
+        };
+        engine::registerAnimComponents(
+            registry_, [jsonAt](const std::string& name) { return jsonAt("Animators/" + name + ".json"); },
+            [jsonAt](const std::string& name) { return jsonAt("Skeletons/" + name + ".json"); });
         registry_.add("LocalizeTMText", [](engine::GameObject& go, const nlohmann::json& j) -> engine::Component& {
             auto& label = go.addComponent<Net::Orvane::Localization::LocalizeTMText>();
             label.Key = j.value("key", std::string());

@@ -9,6 +9,7 @@
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldClip.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
@@ -67,6 +68,10 @@ void PlayBoard::onCreate() {
     PlayArena::Build(root.createChild("Bounds"), {0.0f, kReturnLineY}, defaults.BricksStartPoint);
     buildBoardArt(root, top);
     bricks_ = &root.createChild("Bricks");
+    // Bricks still waiting above the board (rows not yet dropped in, the upper part of a big
+    // brick) are cut at its top line, so they never cover the heads-up panel.
+    bricks_.get()->addComponent<engine::WorldClip>().setRect(
+        {-half - 1.0f, kReturnLineY - 2.0f, 2.0f * half + 2.0f, top - (kReturnLineY - 2.0f)});
     balls_ = &root.createChild("Balls");
     launcher_ = &root.createChild("FirstBallIndic");
     launcher_.get()->transform().setPosition({0.0f, kReturnLineY, 0.0f});

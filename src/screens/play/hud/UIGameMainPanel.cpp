@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -471,15 +472,18 @@ engine::Routine UIGameMainPanel::etorGameSpeedAutoUp() {
     setActive("BallSpeedUpAnim", false);
 }
 
-void UIGameMainPanel::UpdateCharSkel() { PlayMascot(kIdleAnimation, true); }
+void UIGameMainPanel::UpdateCharSkel() {
+    auto* skel = widget<engine::SkeletonAnimation>("TheSkel");
+    if (!skel) return;
+    GameManager* gm = manager();
+    const std::string skin = gm ? gm->SelectedBallData().SpineSkin.value_or("") : std::string();
+    skel->setSkin(skin.empty() ? "001" : skin);
+    skel->setAttachment("Head", "");
+    skel->setAnimation(0, kIdleAnimation, true);
+}
 
 void UIGameMainPanel::PlayMascot(std::string_view animation, bool loop) {
-    // The skeleton view arrives with the character art; until then the mascot's holder
-    // shows which animation runs through its animator.
-    if (engine::Animator* a = anim("TheSkel")) {
-        a->setBool("Loop", loop);
-        a->setTrigger(std::string(animation));
-    }
+    if (auto* skel = widget<engine::SkeletonAnimation>("TheSkel")) skel->setAnimation(0, animation, loop);
 }
 
 void UIGameMainPanel::onClickGatherBtn() {
