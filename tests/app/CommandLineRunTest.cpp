@@ -91,6 +91,21 @@ TEST_F(CommandLineRunTest, ABadOrMissingScriptIsRefusedBeforeAnySaveIsWritten) {
     EXPECT_NE(error.find("cannot read the script"), std::string::npos) << error;
 }
 
+TEST_F(CommandLineRunTest, AnEffectIdTooLargeInTheBuiltSoundsIsSkippedNamingItsFile) {
+    const auto copy = dataDir / "assets";
+    std::filesystem::copy(assets(), copy,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
+    std::ofstream(copy / "Sounds" / "manifest.json", std::ios::trunc)
+        << R"({"effects": [{"id": 2147483647, "path": "Sounds/ui_click"}, {"id": 0, "path": "Sounds/ui_click"}]})";
+    GameOptions o = options();
+    o.Assets = copy.string();
+    engine::LogCapture log;
+    start(o);
+    frames(5);
+    EXPECT_TRUE(log.contains("Sounds/manifest.json: effect id 2147483647 is outside 0 to 1023"));
+    EXPECT_FALSE(log.contains("title scene"));
+}
+
 TEST(CommandLineOptionsTest, AnEmptyDataFolderIsRefused) {
     std::string error;
     EXPECT_FALSE(GameOptions::Parse({"--data-dir", ""}, error));

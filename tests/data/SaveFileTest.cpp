@@ -121,6 +121,29 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheRecordDirtyAndIsRetriedAfterASecond) {
     EXPECT_EQ(log.count("cannot write /upd"), 2);
 }
 
+TEST_F(SaveFileTest, TheExitFlushTriesOnceMoreAndSaysWhenItCannotSave) {
+    UserData& user = Start();
+    Flush();
+    std::filesystem::remove_all(folders.persistent);
+    WriteFileBytes(folders.persistent, {0x01});
+    user.PropertyChanged();
+    user.CheckDirtyUserData();  // fails: the next try waits a second
+    // The disk recovers a moment before a normal exit.
+    std::filesystem::remove(folders.persistent);
+    std::filesystem::create_directories(folders.persistent);
+    seconds += 0.2;
+    LogCapture log;
+    user.FlushAtExit();
+    EXPECT_FALSE(user.IsDirtyUserData()) << "the last change is written";
+    EXPECT_NE(ReadSave<PackedUserData>("/upd"), nullptr);
+
+    std::filesystem::remove_all(folders.persistent);
+    WriteFileBytes(folders.persistent, {0x01});
+    user.PropertyChanged();
+    user.FlushAtExit();
+    EXPECT_TRUE(log.contains("the last change to /upd is not saved"));
+}
+
 TEST_F(SaveFileTest, WritesLeaveNoTemporaries) {
     Start();
     Flush();

@@ -59,6 +59,27 @@ app_pause)
     [ "$hud" -lt "$ad" ] || fail "the interstitial check ran before the heads-up panel's pause check"
     grep -q "screenshot pause.png skipped" "$work/out" || fail "headless screenshot not skipped"
     ;;
+play_win)
+    run play_win.txt --stage 1
+    expect_status 0
+    grep -q "play screens: stage clear with 3 stars" "$work/out" || fail "no success panel with three stars"
+    grep -q "SceneStateManager: Game -> Game" "$work/out" || fail "Next did not start the next stage"
+    grep -q '"event":"FlowInGame","params":\[\["Success","Next"\]\]' "$work/data/data/analytics.jsonl" ||
+        fail "no Success/Next flow event"
+    ;;
+play_loss)
+    run play_loss.txt --stage 20
+    expect_status 0
+    grep -q "the offer is declined" "$work/out" || fail "no last-chance offer before the result"
+    grep -q '"event":"FlowInGame","params":\[\["Failure","Retry"\]\]' "$work/data/data/analytics.jsonl" ||
+        fail "no Failure/Retry flow event"
+    ;;
+infinity_end)
+    run infinity_end.txt --mode infinity
+    expect_status 0
+    grep -q "play screens: Infinity over" "$work/out" || fail "no Infinity result"
+    grep -q "SceneStateManager: Game -> Main" "$work/out" || fail "the result did not lead home"
+    ;;
 failed_expect)
     run failed_expect.txt
     expect_status 1

@@ -76,9 +76,21 @@ std::vector<Net::Orvane::Halcyx::SoundEffectEntry> SoundEffectsOf(const std::fil
         Log::error("trelix: the sound manifest is malformed; playing no effects");
         return effects;
     }
-    for (const auto& e : *list)
-        if (e.is_object() && e.value("id", -1) >= 0 && e.contains("path") && e["path"].is_string())
-            effects.push_back({e["id"].get<int>(), e["path"].get<std::string>()});
+    const std::string file = (assets / "Sounds" / "manifest.json").string();
+    for (const auto& e : *list) {
+        const auto id = e.is_object() ? e.find("id") : e.end();
+        if (!e.is_object() || id == e.end() || !id->is_number_integer() || !e.contains("path") || !e["path"].is_string()) {
+            Log::error("trelix: " + file + ": an effect entry needs an integer id and a path; skipped");
+            continue;
+        }
+        const std::int64_t value = id->get<std::int64_t>();
+        if (value < 0 || value > Net::Orvane::Halcyx::SoundEffectEntry::kMaxId) {
+            Log::error("trelix: " + file + ": effect id " + std::to_string(value) + " is outside 0 to " +
+                       std::to_string(Net::Orvane::Halcyx::SoundEffectEntry::kMaxId) + "; skipped");
+            continue;
+        }
+        effects.push_back({static_cast<int>(value), e["path"].get<std::string>()});
+    }
     return effects;
 }
 
@@ -93,11 +105,7 @@ GameApp::GameApp(GameOptions options, std::filesystem::path executableDir)
 }
 
 GameApp::~GameApp() {
-    if (UserData::HasInstance()) {
-        UserData::Instance().CheckDirtyUserData();
-        UserData::Instance().CheckDirtyLocalOnlyData();
-        UserData::Instance().Preferences().save();
-    }
+    if (UserData::HasInstance()) UserData::Instance().FlushAtExit();
     ResetSingletons();
 }
 
@@ -156,6 +164,7 @@ void GameApp::ConfigureServices() {
     services_.ApplicationIdentifier = kApplicationIdentifier;
     SceneFlowHooks hooks;
     PlayWiring::FillSceneFlowHooks(hooks);
+    PlayWiring::FillHudHooks(hooks);
     MenuWiring::FillSceneFlowHooks(hooks);
     ApplicationManager::Configure(services_, std::move(hooks));
 }
@@ -239,16 +248,19 @@ bool GameApp::Start(std::string& error) {
         return false;
     }
     resources_ = std::make_shared<engine::ResourceStore>(assets);
-    // Scripted and headless runs finish every load in the frame after it was asked for,
-    // whatever the disk does, so they replay frame for frame.
-    engine_.addHook(engine::Engine::Phase::Routines, [this, store = resources_] {
-        if (!options_.Script.empty() || !window_.backend) store->waitForReads();
+    // Headless and scripted runs replay frame for frame: a load completes in the first frame
+    // after it was asked for, however long the disk takes.
+    const bool replayable = options_.Headless || !options_.Script.empty() || !window_.backend;
+    engine_.addHook(engine::Engine::Phase::Routines, [store = resources_, replayable] {
+        if (replayable) store->waitForReads();
         store->pump();
     });
 
     loader_ = std::make_unique<engine::SceneLoader>(engine_, registry_, engine::SceneLoader::resolverFor(*resources_));
     GameComponents::RegisterAll(registry_, *loader_);
-    GameComponents::RegisterPlayBoard(registry_, *playServices_);
+    playScreenPorts_ = PlayWiring::MakePlayScreenPorts();
+    GameComponents::RegisterPlayBoard(registry_, *playServices_, playScreenPorts_);
+    GameComponents::RegisterPlayScreens(registry_, playScreenPorts_);
     MenuComponents::Register(registry_, MenuWiring::MakeMenuContext([this](const std::string& name, engine::GameObject& parent) {
         return loader_->instantiate(name, &parent);
     }));

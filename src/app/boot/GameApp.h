@@ -20,6 +20,7 @@
 namespace Trelix6 {
 
 class GamePlayServices;
+struct PlayScreenPorts;
 
 // The whole game in one process: the engine and its backend, the folders, clock and
 // random seed, the assets, the component registry and scene loader, the outside services
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<engine::SceneLoader> loader_;
     AppServices services_;
     Window window_;
+    std::shared_ptr<PlayScreenPorts> playScreenPorts_;
     std::vector<ScriptCommand> script_;
     bool playRequested_ = false;
     std::string badOption_;  // a --stage outside the stage table

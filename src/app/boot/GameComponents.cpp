@@ -19,6 +19,10 @@
 #include "framework/localization/LocalizeTMText.h"
 #include "framework/localization/LocalizeTMTextMesh.h"
 #include "screens/play/board/PlayBoard.h"
+#include "screens/play/hud/UIGameMainPanel.h"
+#include "screens/play/result/UIGameInfinityResultPanel.h"
+#include "screens/play/result/UIGameResultFailurePanel.h"
+#include "screens/play/result/UIGameResultSuccessPanel.h"
 
 namespace Trelix6 {
 
@@ -87,26 +91,47 @@ void GameComponents::RegisterGame(engine::ComponentRegistry& registry) {
         });
 }
 
-void GameComponents::RegisterPlayBoard(engine::ComponentRegistry& registry, GamePlayServices& services) {
-    registry.add(PlayBoard::kTypeName, [&services](engine::GameObject& go, const json&) -> engine::Component& {
+void GameComponents::RegisterPlayBoard(engine::ComponentRegistry& registry, GamePlayServices& services,
+                                       std::shared_ptr<const PlayScreenPorts> ports) {
+    registry.add(PlayBoard::kTypeName, [&services, ports](engine::GameObject& go, const json&) -> engine::Component& {
         PlayBoard::Config config;
         config.Services = &services;
         config.PlayServices = &services;
-        config.Flow = PlayWiring::MakeBoardFlow();
+        config.Ports = ports;
         config.IsGameState = &PlayWiring::IsGameState;
         return go.addComponent<PlayBoard>(std::move(config));
     });
 }
 
+void GameComponents::RegisterPlayScreens(engine::ComponentRegistry& registry,
+                                         std::shared_ptr<const PlayScreenPorts> ports) {
+    registry.add(UIGameMainPanel::kTypeName, [ports](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIGameMainPanel>(ports);
+    });
+    registry.add(UIGameResultSuccessPanel::kTypeName, [ports](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIGameResultSuccessPanel>(ports);
+    });
+    registry.add(UIGameResultFailurePanel::kTypeName, [ports](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIGameResultFailurePanel>(ports);
+    });
+    registry.add(UIGameInfinityResultPanel::kTypeName, [ports](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIGameInfinityResultPanel>(ports);
+    });
+}
+
 void GameComponents::RegisterAll(engine::ComponentRegistry& registry, engine::SceneLoader& loader) {
-    // Named animator controllers ("Popup") come from the assets' Animators folder.
-    engine::registerAnimComponents(registry, [&loader](const std::string& name) -> std::optional<json> {
-        const std::optional<std::string> text = loader.resolver()("Animators/" + name + ".json");
+    // Named animator controllers ("Popup") and skeletons come from the assets' Animators and
+    // Skeletons folders.
+    const auto jsonAt = [&loader](const std::string& path) -> std::optional<json> {
+        const std::optional<std::string> text = loader.resolver()(path);
         if (!text) return std::nullopt;
         json j = json::parse(*text, nullptr, false);
         if (j.is_discarded()) return std::nullopt;
         return j;
-    });
+    };
+    engine::registerAnimComponents(
+        registry, [jsonAt](const std::string& name) { return jsonAt("Animators/" + name + ".json"); },
+        [jsonAt](const std::string& name) { return jsonAt("Skeletons/" + name + ".json"); });
     engine::registerPoolComponents(registry, loader);
     engine::registerUiComponents(registry);
     RegisterGame(registry);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace engine {
 class ComponentRegistry;
 class SceneLoader;
@@ -8,6 +10,7 @@ class SceneLoader;
 namespace Trelix6 {
 
 class GamePlayServices;
+struct PlayScreenPorts;
 
 // Every component type the game's scene and template files may name: the engine's, then
 // the framework's and the application's ("TitleSceneEntry", "SceneInstanceManager",
@@ -18,7 +21,11 @@ public:
     static void RegisterGame(engine::ComponentRegistry& registry);
     // "PlayBoard": the board in play, talking to play's services through `services`, which
     // must outlive every board.
-    static void RegisterPlayBoard(engine::ComponentRegistry& registry, GamePlayServices& services);
+    static void RegisterPlayBoard(engine::ComponentRegistry& registry, GamePlayServices& services,
+                                  std::shared_ptr<const PlayScreenPorts> ports);
+    // The heads-up panel and the result panels ("UIGameMainPanel", "UIGameResultSuccessPanel",
+    // "UIGameResultFailurePanel", "UIGameInfinityResultPanel").
+    static void RegisterPlayScreens(engine::ComponentRegistry& registry, std::shared_ptr<const PlayScreenPorts> ports);
 };
 
 }  // namespace Trelix6

@@ -1,10 +1,17 @@
 #include "app/boot/PlayWiring.h"
 
+#include "app/flow/ApplicationManager.h"
 #include "app/flow/SceneChangeStateMessage.h"
+#include "app/flow/SceneInstanceManager.h"
 #include "app/flow/SceneStateManager.h"
+#include "app/ports/IAdService.h"
 #include "engine/base/Log.h"
+#include "play/core/Constant.h"
 #include "play/aim/BallDragController.h"
 #include "play/controller/GameManager.h"
+#include "screens/play/StandInPlayPopups.h"
+#include "screens/play/hud/UIGameMainPanel.h"
+#include "screens/play/result/UIGameResultPopupPanel.h"
 
 namespace Trelix6 {
 
@@ -51,26 +58,90 @@ void PlayWiring::FillSceneFlowHooks(SceneFlowHooks& hooks) {
     };
 }
 
-void PlayWiring::SendPlay(GameModeType mode, std::int32_t stageIndex, bool needCheckAds) {
+void PlayWiring::SendPlay(GameModeType mode, std::int32_t stageIndex, bool needCheckAds, bool forceAd) {
     SceneChangeStateMessage message;
     message.TheSceneState = SceneState::Game;
     message.TheGameModeType = mode;
     message.IntValue = stageIndex;
     message.NeedCheckAds = needCheckAds;
+    message.ForceAd = forceAd;
     SceneStateManager::Instance().SendMessage(message);
 }
 
-BoardFlow PlayWiring::MakeBoardFlow() {
-    BoardFlow flow;
-    flow.PlayNormalStage = [](std::int32_t index) { SendPlay(GameModeType::Normal, index, true); };
-    flow.PlayInfinity = [] { SendPlay(GameModeType::Infinity, 0, true); };
-    flow.PlayRescue = [] { SendPlay(GameModeType::Rescue, 0, true); };
-    flow.GoToMainMenu = [] {
-        SceneChangeStateMessage message;
-        message.TheSceneState = SceneState::Main;
-        SceneStateManager::Instance().SendMessage(message);
+void PlayWiring::SendMain() {
+    SceneChangeStateMessage message;
+    message.TheSceneState = SceneState::Main;
+    SceneStateManager::Instance().SendMessage(message);
+}
+
+namespace {
+
+UIGameMainPanel* HudPanel() {
+    SceneInstanceManager* registry = SceneInstanceManager::Instance();
+    return registry ? registry->Component<UIGameMainPanel>("TheUIGameMainPanel") : nullptr;
+}
+
+}  // namespace
+
+void PlayWiring::FillHudHooks(SceneFlowHooks& hooks) {
+    hooks.OnClickPauseBtn = [] {
+        if (UIGameMainPanel* panel = HudPanel()) panel->OnClickPauseBtn();
     };
-    return flow;
+    hooks.HudAppPause = [](bool paused) {
+        if (UIGameMainPanel* panel = HudPanel()) panel->OnHudAppPause(paused);
+    };
+    hooks.IsResultPanel = [](const Net::Orvane::Halcyx::UIPopup& popup) {
+        return dynamic_cast<const UIGameResultPopupPanel*>(&popup) != nullptr;
+    };
+}
+
+std::shared_ptr<PlayScreenPorts> PlayWiring::MakePlayScreenPorts() {
+    auto ports = std::make_shared<PlayScreenPorts>();
+    ports->PlayGame = [](GameModeType mode, std::int32_t stageIndex, bool needCheckAds, bool forceAd) {
+        SendPlay(mode, stageIndex, needCheckAds, forceAd);
+    };
+    ports->GoToMainMenu = [] { SendMain(); };
+    ports->IsGameState = &PlayWiring::IsGameState;
+    ports->Field = [](std::string_view field) -> engine::GameObject* {
+        SceneInstanceManager* registry = SceneInstanceManager::Instance();
+        return registry ? registry->Get(field) : nullptr;
+    };
+    ports->SetPreventEmpty = [](bool block) {
+        if (ApplicationManager::HasInstance()) ApplicationManager::Instance().SetPreventEmpty(block);
+    };
+    ports->PreventEmptyCount = [] {
+        return ApplicationManager::HasInstance() ? ApplicationManager::Instance().PreventEmptyCount() : 0;
+    };
+    ports->LogInGameFlowEvent = [](const std::string& key, const std::string& value) {
+        if (ApplicationManager::HasInstance()) ApplicationManager::Instance().LogInGameFlowEvent(key, value);
+    };
+    ports->LogServiceEtc = [](const std::string& value) {
+        if (ApplicationManager::HasInstance()) ApplicationManager::Instance().LogEventService("Etc", value);
+    };
+    ports->IsRewardedShowable = [] {
+        IAdService* ads = ApplicationManager::Services().Ads.get();
+        return ads && ads->IsShowable();
+    };
+    // No rewarded ad can be shown here yet: the offer answers as when none is ready.
+    ports->ShowRewarded = [](std::function<void()>, std::function<void()>, std::function<void()> fail) {
+        engine::Log::info("play screens: no rewarded ad to show");
+        if (fail) fail();
+    };
+    ports->IsAdShowing = [] {
+        IAdService* ads = ApplicationManager::Services().Ads.get();
+        return ads && (ads->IsInterstitialShowing() || ads->IsRewardedShowing());
+    };
+    ports->StartCheckAD = [](engine::Behaviour& owner, int key, engine::Selectable* button) {
+        if (ApplicationManager::HasInstance())
+            ApplicationManager::Instance().StartCheckAD(owner, static_cast<Constant::ADKeyType>(key), nullptr, button);
+    };
+    ports->LastSelectedPosition = []() -> engine::Vector3 {
+        if (!ApplicationManager::HasInstance()) return {};
+        engine::GameObject* go = ApplicationManager::Instance().LastSelectedGO.get();
+        return go ? go->transform().position() : engine::Vector3{};
+    };
+    ports->Popups = std::make_shared<StandInPlayPopups>();
+    return ports;
 }
 
 bool PlayWiring::IsGameState() {

@@ -9,7 +9,7 @@
 #include "app/analytics/AnalyticsGate.h"
 #include "app/flow/SceneFlowHooks.h"
 #include "app/ports/AppServices.h"
-#include "data/localization/SystemLanguage.h"
+#include "engine/base/SystemLanguage.h"
 #include "data/tables/GameModeType.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"

@@ -65,6 +65,8 @@ engine::Routine TitleSceneEntry::etorTitle() {
 
     step_ = 3;
     if (engine::AudioDevice* device = Net::Orvane::Halcyx::SoundManager::Instance().Device()) {
+        // Twice on purpose: the start-up asks the effect pool to resume twice, and a
+        // recording of the calls shows both.
         device->resumeAllStreams();
         device->resumeAllStreams();
     }

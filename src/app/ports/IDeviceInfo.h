@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "data/localization/SystemLanguage.h"
+#include "engine/base/SystemLanguage.h"
 
 namespace Trelix6 {
 

@@ -10,7 +10,7 @@
 
 #include "data/codec/RecordMember.h"
 #include "data/containers/OrderedDictionary.h"
-#include "data/localization/SystemLanguage.h"
+#include "engine/base/SystemLanguage.h"
 
 namespace Trelix6 {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/localization/SystemLanguage.h"
+#include "engine/base/SystemLanguage.h"
 
 namespace Trelix6 {
 

@@ -11,7 +11,7 @@
 
 #include "data/containers/OrderedDictionary.h"
 #include "data/localization/LocalizationDataCollection.h"
-#include "data/localization/SystemLanguage.h"
+#include "engine/base/SystemLanguage.h"
 #include "data/manager/BuildLocalizationFontInfo.h"
 #include "data/manager/DataManagerContext.h"
 #include "data/manager/LanguageFontMaterials.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "data/localization/SystemLanguage.h"
+#include "engine/base/SystemLanguage.h"
 #include "engine/base/Resource.h"
 
 namespace Trelix6 {

@@ -239,6 +239,20 @@ void UserData::CheckDirtyLocalOnlyData() {
     if (localOnlyDataWriter_.Write(*files_, bytes)) isDirtyLocalOnlyData_ = false;
 }
 
+void UserData::FlushAtExit() {
+    const auto flush = [this](bool& dirty, SaveFileWriter& writer, const std::vector<std::uint8_t>& bytes) {
+        if (writer.Write(*files_, bytes)) {
+            dirty = false;
+            return;
+        }
+        Log::error("UserData: the last change to " + writer.FileName() + " is not saved: the write at exit failed");
+    };
+    if (isDirtyUserData_ && userData_) flush(isDirtyUserData_, userDataWriter_, MessagePackCodec::Serialize(userData_));
+    if (isDirtyLocalOnlyData_ && localOnlyData_)
+        flush(isDirtyLocalOnlyData_, localOnlyDataWriter_, MessagePackCodec::Serialize(localOnlyData_));
+    if (preferences_) preferences_->save();
+}
+
 std::vector<std::uint8_t> UserData::GetThePackedUserData() const {
     return MessagePackCodec::SerializeFramed(userData_);
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/localization/SystemLanguage.h"
+#include "engine/base/SystemLanguage.h"
 #include "data/save/PackedLocalOnlyData.h"
 #include "data/save/PackedUserData.h"
 #include "data/user/SaveFileWriter.h"
@@ -103,6 +103,9 @@ public:
     // flag once written; a failed write keeps the flag and is tried again a second later.
     void CheckDirtyUserData();
     void CheckDirtyLocalOnlyData();
+    // At exit: each dirty file is written once more without waiting out the retry time; a
+    // file that still cannot be written is logged as unsaved. Preferences are saved too.
+    void FlushAtExit();
 
     // The current play.
     std::int32_t GamePlayCount = 0;

@@ -2,11 +2,15 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <stdexcept>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonShapeView.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonFields.h"
 
@@ -77,11 +81,74 @@ Component& makeLine(GameObject& go, const json& p) {
     return line;
 }
 
+using SkeletonCache = std::map<std::string, std::shared_ptr<const SkeletonData>>;
+
+std::shared_ptr<const SkeletonData> skeletonFrom(const json& ref, const AnimatorControllerSource& source,
+                                                 SkeletonCache& cache) {
+    try {
+        if (ref.is_object()) return SkeletonData::fromJson(ref);
+    } catch (const std::exception& e) {
+        JsonFields::fail("\"skeleton\":", e.what());
+    }
+    if (!ref.is_string()) JsonFields::fail("\"skeleton\"", "must be skeleton data or a skeleton name");
+    const std::string name = ref.get<std::string>();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::optional<json> data = source ? source(name) : std::nullopt;
+    if (!data) JsonFields::fail("skeleton \"" + name + "\"", "not found");
+    try {
+        return cache[name] = SkeletonData::fromJson(*data);
+    } catch (const std::exception& e) {
+        JsonFields::fail("skeleton \"" + name + "\":", e.what());
+    }
+}
+
+Component& makeSkeleton(GameObject& go, const json& p, const AnimatorControllerSource& source, SkeletonCache& cache) {
+    JsonFields::checkKeys(p, {"skeleton", "skin", "animation", "loop", "timeScale", "updateMode", "scaleX", "enabled"});
+    std::shared_ptr<const SkeletonData> data =
+        p.contains("skeleton") ? skeletonFrom(p["skeleton"], source, cache) : SkeletonData::mascot();
+    const std::string mode = JsonFields::string(p, "updateMode", "scaled");
+    if (mode != "scaled" && mode != "unscaled") JsonFields::fail("\"updateMode\"", "must be \"scaled\" or \"unscaled\"");
+    const std::string skin = JsonFields::string(p, "skin", "");
+    if (!skin.empty() && !data->findSkin(skin)) JsonFields::fail("skin \"" + skin + "\"", "is not a skin of the skeleton");
+    const std::string animation = JsonFields::string(p, "animation", "");
+    if (!animation.empty() && !data->findAnimation(animation))
+        JsonFields::fail("animation \"" + animation + "\"", "is not an animation of the skeleton");
+    SkeletonAnimation& s = go.addComponent<SkeletonAnimation>();
+    s.initialize(data, skin);
+    s.timeScale = JsonFields::number(p, "timeScale", 1.0f);
+    s.scaleX = JsonFields::number(p, "scaleX", 1.0f);
+    s.updateMode = mode == "unscaled" ? SkeletonAnimation::UpdateMode::Unscaled : SkeletonAnimation::UpdateMode::Scaled;
+    if (!animation.empty()) s.setAnimation(0, animation, JsonFields::boolean(p, "loop", true));
+    s.setEnabled(JsonFields::boolean(p, "enabled", true));
+    return s;
+}
+
+Component& makeShapeView(GameObject& go, const json& p) {
+    JsonFields::checkKeys(p, {"size", "sortingOrder", "showAnimationName", "enabled"});
+    SkeletonShapeView& v = go.addComponent<SkeletonShapeView>();
+    v.size = JsonFields::number(p, "size", 1.0f);
+    v.sortingOrder = JsonFields::integer(p, "sortingOrder", 0);
+    v.showAnimationName = JsonFields::boolean(p, "showAnimationName", false);
+    v.setEnabled(JsonFields::boolean(p, "enabled", true));
+    return v;
+}
+
 }  // namespace
 
-void registerAnimComponents(ComponentRegistry& registry) { registerAnimComponents(registry, {}); }
+void registerAnimComponents(ComponentRegistry& registry) { registerAnimComponents(registry, {}, {}); }
 
 void registerAnimComponents(ComponentRegistry& registry, AnimatorControllerSource controllers) {
+    registerAnimComponents(registry, std::move(controllers), {});
+}
+
+void registerAnimComponents(ComponentRegistry& registry, AnimatorControllerSource controllers,
+                            AnimatorControllerSource skeletons) {
+    auto skeletonCache = std::make_shared<SkeletonCache>();
+    auto skeletonSource = std::make_shared<AnimatorControllerSource>(std::move(skeletons));
+    registry.add("SkeletonAnimation", [skeletonCache, skeletonSource](GameObject& go, const json& p) -> Component& {
+        return makeSkeleton(go, p, *skeletonSource, *skeletonCache);
+    });
+    registry.add("SkeletonShapeView", makeShapeView);
     auto cache = std::make_shared<ControllerCache>();
     auto source = std::make_shared<AnimatorControllerSource>(std::move(controllers));
     registry.add("Animator", [cache, source](GameObject& go, const json& p) -> Component& {

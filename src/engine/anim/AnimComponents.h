@@ -19,5 +19,10 @@ using AnimatorControllerSource = std::function<std::optional<nlohmann::json>(con
 // read through `controllers`; each named controller is parsed once and shared.
 void registerAnimComponents(ComponentRegistry& registry);
 void registerAnimComponents(ComponentRegistry& registry, AnimatorControllerSource controllers);
+// Also "SkeletonAnimation" (skeleton: inline data or a name read through `skeletons`, default
+// the mascot; skin, animation, loop, timeScale, updateMode, scaleX) and "SkeletonShapeView"
+// (size, sortingOrder, showAnimationName).
+void registerAnimComponents(ComponentRegistry& registry, AnimatorControllerSource controllers,
+                            AnimatorControllerSource skeletons);
 
 }  // namespace engine

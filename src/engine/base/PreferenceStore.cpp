@@ -30,6 +30,39 @@ bool fitsInt32(const json& v) {
     return n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max();
 }
 
+// The file holds three flat sections; deeper nesting or a larger file is not ours, and
+// parsing it whole would cost far more memory than its size.
+constexpr std::size_t kMaxFileBytes = 1u << 20;
+constexpr int kMaxDepth = 8;
+
+// The deepest nesting of arrays and objects, counted without parsing; strings are skipped.
+bool nestsWithin(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+bool fitsFloat(const json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(FileStore files, std::string fileName, MonotonicSeconds clock)
@@ -51,10 +84,12 @@ void PreferenceStore::reload() {
         if (text.error != FileError::NotFound) Log::error("Preferences not read: " + text.message);
         return;
     }
-    json doc = json::parse(text.value, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    const bool fits = text.value.size() <= kMaxFileBytes && nestsWithin(text.value, kMaxDepth);
+    json doc = fits ? json::parse(text.value, nullptr, false) : json();
+    if (!fits || doc.is_discarded() || !doc.is_object()) {
         const std::string aside = fileName_ + ".bad";
-        Log::error("Preference file " + fileName_ + " is corrupt; starting empty, kept as " + aside);
+        Log::error("Preference file " + fileName_ + (fits ? " is corrupt" : " is too large or too deeply nested") +
+                   "; starting empty, kept as " + aside);
         auto moved = files_.rename(FileFolder::Persistent, fileName_, aside);
         if (!moved) Log::error("Preference file not set aside: " + moved.message);
         return;
@@ -76,7 +111,7 @@ void PreferenceStore::reload() {
         return true;
     });
     section(kFloats, [&](const std::string& key, const json& v) {
-        if (!v.is_number()) return false;
+        if (!fitsFloat(v)) return false;
         values_[key] = v.get<float>();
         return true;
     });

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/localization/SystemLanguage.h"
+#include "engine/base/SystemLanguage.h"
 
 namespace Net::Orvane::Localization {
 

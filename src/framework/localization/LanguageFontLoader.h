@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/localization/SystemLanguage.h"
+#include "engine/base/SystemLanguage.h"
 #include "engine/base/Resource.h"
 
 namespace engine {

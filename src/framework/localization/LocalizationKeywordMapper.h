@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/localization/SystemLanguage.h"
+#include "engine/base/SystemLanguage.h"
 
 namespace Trelix6 {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/localization/SystemLanguage.h"
+#include "engine/base/SystemLanguage.h"
 #include "engine/Behaviour.h"
 #include "engine/Routine.h"
 #include "framework/localization/FormatArg.h"

@@ -17,9 +17,9 @@ SoundManager::TemplateMaker g_maker;
 std::vector<std::string> pathsById(const std::vector<SoundEffectEntry>& effects) {
     std::vector<std::string> paths;
     for (const auto& e : effects) {
-        if (e.id < 0) {
-            engine::Log::error("SoundManager: effect id " + std::to_string(e.id) + " is negative; \"" +
-                               e.path + "\" skipped");
+        if (e.id < 0 || e.id > SoundEffectEntry::kMaxId) {
+            engine::Log::error("SoundManager: effect id " + std::to_string(e.id) + " is outside 0 to " +
+                               std::to_string(SoundEffectEntry::kMaxId) + "; \"" + e.path + "\" skipped");
             continue;
         }
         auto index = static_cast<std::size_t>(e.id);

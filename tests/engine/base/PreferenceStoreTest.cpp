@@ -138,3 +138,35 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsTheChangesAndNonFiniteFloatsAreRefuse
     prefs->pump();  // no retry storm: waits for the next change or save
     EXPECT_EQ(capture.errors().size(), errorsAfterSave);
 }
+
+TEST_F(PreferenceStoreTest, DeepOrHugeFilesAreSetAsideWithoutParsingThemWhole) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"nested brackets", std::string(100000, '[') + std::string(100000, ']')},
+        {"over a megabyte", "{\"string\": {\"s\": \"" + std::string(2u << 20, 'x') + "\"}}"},
+    };
+    for (const Case& c : cases) {
+        TempDir::writeFile(file(), c.text);
+        LogCapture capture;
+        auto prefs = open();
+        EXPECT_TRUE(capture.contains("too large or too deeply nested")) << c.what;
+        EXPECT_TRUE(std::filesystem::exists(temp.path() / "data" / "prefs.json.bad")) << c.what;
+        std::filesystem::remove(temp.path() / "data" / "prefs.json.bad");
+    }
+    // Brackets inside a string are text, not nesting.
+    TempDir::writeFile(file(), R"({"string": {"s": "[[[[[[[[[[[[[[[[[[[["}})");
+    EXPECT_EQ(open()->getString("s"), "[[[[[[[[[[[[[[[[[[[[");
+}
+
+TEST_F(PreferenceStoreTest, AFloatTooLargeForAFloatIsRefusedOnReading) {
+    TempDir::writeFile(file(), R"({"float": {"big": 1e39, "small": -1e300, "ok": 3.0e38}})");
+    LogCapture capture;
+    auto prefs = open();
+    EXPECT_FALSE(prefs->hasKey("big"));
+    EXPECT_FALSE(prefs->hasKey("small"));
+    EXPECT_FLOAT_EQ(prefs->getFloat("ok"), 3.0e38f);
+    EXPECT_EQ(capture.count("skipped"), 2);
+}

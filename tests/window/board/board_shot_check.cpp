@@ -24,6 +24,8 @@ namespace {
 
 constexpr float kBoardBack[3] = {0.15f, 0.17f, 0.19f};
 constexpr float kBricksStartX = -3.2f, kBricksStartY = -4.16f, kCell = 0.64f;
+// The first stage's hint banner ("Drag to aim"), in world units.
+constexpr float kHintBottomY = -3.66f, kHintTopY = -2.94f;
 constexpr float kLauncherY = -4.63f;
 constexpr int kTolerance = 14;
 
@@ -181,9 +183,11 @@ int main(int argc, char** argv) {
     for (int c = 0; c < 11; ++c)
         for (int r = 0; r < 13; ++r) {
             if (occupied[c][r]) continue;
+            const float y = kBricksStartY + kCell * static_cast<float>(r) + 0.2f;
+            // The first stage's aiming hint lies over the lowest rows.
+            if (y > kHintBottomY && y < kHintTopY) continue;
             int got[3];
-            before.sample(kBricksStartX + kCell * static_cast<float>(c) - 0.2f,
-                          kBricksStartY + kCell * static_cast<float>(r) + 0.2f, got);
+            before.sample(kBricksStartX + kCell * static_cast<float>(c) - 0.2f, y, got);
             ++emptyChecked;
             if (!near(got, kBoardBack)) ++emptyWrong;
         }
@@ -197,9 +201,9 @@ int main(int argc, char** argv) {
     const int ballsVolley = volley.whiteIn(-3.4f, y0, 3.4f, y1);
     std::printf("white pixels above the launcher: before %d, volley %d\n", ballsBefore, ballsVolley);
 
-    // The score's place on the heads-up line.
+    // The heads-up panel's score, centred above the board.
     const float top = kBricksStartY + kCell * 12.5f;
-    const int scoreChanged = pixelsChanged(before, after, -2.2f, top + 0.65f, -0.6f, top + 1.15f);
+    const int scoreChanged = pixelsChanged(before, after, -1.4f, top + 1.4f, 1.4f, top + 2.3f);
     std::printf("score area pixels changed by the next turn: %d\n", scoreChanged);
 
     bool ok = checked > 0 && wrong == 0 && emptyChecked > 0 && emptyWrong == 0;

@@ -20,7 +20,6 @@
 #include "play/controller/PlayTablesLoader.h"
 #include "play/core/Constant.h"
 #include "screens/play/board/BoardSorting.h"
-#include "screens/play/board/BoardTapCatcher.h"
 
 namespace Trelix6 {
 
@@ -44,7 +43,10 @@ engine::SpriteRenderer& boardSprite(engine::GameObject& parent, const char* name
 
 }  // namespace
 
-PlayBoard::PlayBoard(Config config) : config_(std::move(config)) {}
+PlayBoard::PlayBoard(Config config) : config_(std::move(config)) {
+    if (!config_.Ports) config_.Ports = std::make_shared<PlayScreenPorts>();
+    screens_ = std::make_unique<PlayScreens>(hud_, config_.Ports);
+}
 
 PlayBoard::~PlayBoard() = default;
 
@@ -71,12 +73,10 @@ void PlayBoard::onCreate() {
     buildBallPool(root);
 
     BoardHud::Layout layout;
-    layout.TitleY = top + 1.85f;
-    layout.ScoreY = top + 0.9f;
+    layout.BricksStartX = defaults.BricksStartPoint.x;
     layout.WarningCentre = defaults.BricksStartPoint + engine::Vector2{half - 0.32f, 0.0f};
     layout.WarningSize = {2.0f * half, Constant::GameGridSizeY};
     hud_.Build(root, *launcher_.get(), layout);
-    hud_.SetFlow(config_.Flow);
 
     buildTouchArea();
     buildGuide(root);
@@ -104,8 +104,7 @@ void PlayBoard::buildBallPool(engine::GameObject& root) {
     ballPool_ = &pool;
 }
 
-// A screen-wide, see-through catcher under every other canvas: presses and releases aim,
-// clicks answer the result line.
+// A screen-wide, see-through catcher under every other canvas: presses and releases aim.
 void PlayBoard::buildTouchArea() {
     engine::GameObject& canvasObject = gameObject().createChild("BoardTouchCanvas");
     auto& canvas = canvasObject.addComponent<engine::Canvas>();
@@ -118,11 +117,6 @@ void PlayBoard::buildTouchArea() {
     auto& image = area.addComponent<engine::Image>();
     image.setColor({0.0f, 0.0f, 0.0f, 0.0f});
     drag_ = &area.addComponent<BallDragController>();
-    auto& tap = area.addComponent<BoardTapCatcher>();
-    tap.OnTap = [this](engine::Vector2 referencePx) {
-        engine::Camera* camera = engine::Camera::main(engine::Engine::get());
-        if (camera) hud_.OnBoardTap(camera->referenceToWorld(referencePx));
-    };
 }
 
 // The guide's lines hang under the launcher, whose position their points are relative to.
@@ -161,12 +155,12 @@ void PlayBoard::buildManager() {
     play.FirstBallIndicTrans = launcher_;
     play.GameEnvironmentTransform = environment_;
     play.ObjectBallPool = ballPool_;
-    context.Play.Hud = &hud_;
+    context.Play.Hud = screens_.get();
     context.Play.Services = config_.PlayServices;
     context.Play.Tables = &tables_;
     context.Play.Prefabs = &prefabs_;
     context.Play.IsGameState = config_.IsGameState ? config_.IsGameState : [] { return true; };
-    context.Screens = &hud_;
+    context.Screens = screens_.get();
     context.Services = config_.Services;
     context.Scene.BallStartPoint = {0.0f, kReturnLineY, 0.0f};
     context.Scene.TheBallDragController = drag_;
@@ -178,6 +172,7 @@ void PlayBoard::buildManager() {
     GameManager& manager = go.addComponent<GameManager>(std::move(context));
     manager_ = &manager;
     hud_.Bind(&manager);
+    screens_->Bind(&manager);
     if (BallDragController* drag = drag_.get()) drag->TheCamera = engine::Camera::main(engine::Engine::get());
 }
 
@@ -185,6 +180,7 @@ void PlayBoard::onDestroy() {
     // The controller points into this board; it goes with it.
     if (GameManager* manager = manager_.get()) engine::Engine::get().destroy(manager->gameObject());
     hud_.Bind(nullptr);
+    screens_->Bind(nullptr);
 }
 
 }  // namespace Trelix6

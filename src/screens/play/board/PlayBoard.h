@@ -9,7 +9,8 @@
 #include "play/controller/IGameManagerServices.h"
 #include "play/world/IPlayServices.h"
 #include "play/world/PlayTables.h"
-#include "screens/play/board/BoardFlow.h"
+#include "screens/play/PlayScreenPorts.h"
+#include "screens/play/PlayScreens.h"
 #include "screens/play/board/BoardHud.h"
 #include "screens/play/board/BoardPrefabs.h"
 
@@ -25,8 +26,7 @@ class GameManager;
 // The board in play, as the main scene holds it: the walls and the return line with their
 // drawing, the bricks' and balls' parents and the ball pool (with visible templates), the
 // launcher with the ball count, the aim guide lines and ghost ball, the touch area that
-// aims and answers the result line, the heads-up and result lines, and the play
-// controller that runs it all. Everything is built when the object is created; the
+// aims, and the play controller that runs it all, talking to the play screens. Everything is built when the object is created; the
 // board is drawn through the scene's main camera.
 class PlayBoard : public engine::Behaviour {
 public:
@@ -37,7 +37,8 @@ public:
     struct Config {
         IGameManagerServices* Services = nullptr;
         IPlayServices* PlayServices = nullptr;
-        BoardFlow Flow;
+        // The play screens' ways out; none: the board plays without panels.
+        std::shared_ptr<const PlayScreenPorts> Ports;
         // True while the scene state is play; empty counts as always.
         std::function<bool()> IsGameState;
     };
@@ -47,6 +48,7 @@ public:
 
     GameManager* Manager() const;
     BoardHud& Hud() { return hud_; }
+    PlayScreens& Screens() { return *screens_; }
     BallDragController* DragController() const;
     engine::GameObject* Environment() const { return environment_.get(); }
     engine::GameObject* Launcher() const { return launcher_.get(); }
@@ -66,6 +68,7 @@ private:
     Config config_;
     BoardPrefabs prefabs_;
     BoardHud hud_;
+    std::unique_ptr<PlayScreens> screens_;
     PlayTables tables_;
     engine::WeakRef<engine::GameObject> environment_, bricks_, balls_, launcher_;
     engine::WeakRef<engine::ObjectPool> ballPool_;

@@ -21,112 +21,15 @@
 #include "screens/play/board/BallView.h"
 #include "screens/play/board/BrickView.h"
 #include "screens/play/board/PlayBoard.h"
+#include "screens/play/PlayScreensFixture.h"
 
 namespace Trelix6 {
 namespace {
 
-namespace fs = std::filesystem;
-constexpr float kDt = 1.0f / 70.0f;
+using Cell = BoardCell;
+inline std::shared_ptr<StageMapData> MapOf(std::initializer_list<BoardCell> cells) { return BoardMapOf(cells); }
 
-fs::path BuiltAssets() {
-    const char* env = std::getenv("TRELIX_ASSETS");
-    return env && *env ? fs::path(env) : fs::path("assets");
-}
-
-// A stage map of the board's size with bricks (kind, column, row, hit points).
-struct Cell {
-    const char* kind;
-    int column, row, hp;
-};
-std::shared_ptr<StageMapData> MapOf(std::initializer_list<Cell> cells) {
-    auto map = std::make_shared<StageMapData>();
-    map->StageID = "board-test";
-    map->TheBlockDatas.emplace(11, 13);
-    int index = 0;
-    for (const Cell& c : cells) {
-        auto cell = std::make_shared<StageMapBlockData>();
-        cell->DataID = c.kind;
-        cell->DataObjectIndex = index++;
-        cell->HorzIndex = c.column;
-        cell->VertIndex = c.row;
-        cell->HealthPoint = c.hp;
-        cell->BlockColorID = "BKC002";
-        (*map->TheBlockDatas)(c.column, c.row) = cell;
-    }
-    return map;
-}
-
-// The whole board in play on a headless engine: tables and maps from the built assets, a
-// fresh player record, the board's own controller, input through the board's touch area.
-class PlayBoardTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Log::setConsoleEnabled(false);
-        if (!fs::exists(BuiltAssets() / "Data" / "manifest.json")) GTEST_SKIP() << "no built assets";
-        folder_ = fs::temp_directory_path() / ("board-test-" + std::to_string(::getpid()));
-        HeadlessPlayRuntime::Options options;
-        options.Assets = BuiltAssets();
-        options.DataFolder = folder_;
-        options.Seed = 3;
-        options.DeviceUniqueIdentifier = "board-test";
-        runtime_ = std::make_unique<HeadlessPlayRuntime>(options);
-        engine_ = &runtime_->Engine();
-
-        engine_->createObject("Main Camera").addComponent<engine::Camera>();
-        PlayBoard::Config config;
-        config.Services = &services_;
-        config.PlayServices = &services_;
-        config.Flow.PlayNormalStage = [this](std::int32_t index) { replays_.push_back(index); };
-        board_ = &engine_->createObject("PlayBoard").addComponent<PlayBoard>(std::move(config));
-        Step();
-    }
-    void TearDown() override {
-        if (engine_) {
-            if (GameManager* gm = board_ ? board_->Manager() : nullptr) gm->TheWorld().TerminateWorld();
-            runtime_.reset();
-            engine_ = nullptr;
-            std::error_code ec;
-            fs::remove_all(folder_, ec);
-        }
-        engine::Log::reset();
-    }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine_->step(kDt);
-    }
-    GameManager& gm() { return *board_->Manager(); }
-    // Steps until aiming is allowed again (a turn begins) or a result shows.
-    bool UntilAim(int maxFrames = 70 * 60) {
-        for (int i = 0; i < maxFrames; ++i) {
-            Step();
-            BallDragController* drag = board_->DragController();
-            if ((drag && drag->IsReadyPressTouch()) || board_->Hud().ShownResult() != BoardHud::Result::None)
-                return true;
-        }
-        return false;
-    }
-    void Start(std::shared_ptr<StageMapData> map) {
-        StageData stage = *(*DataManager::Instance().RawStageDataCollection()->DataArray)[0];
-        stage.BallCount = 3;
-        gm().StartNormalStageWithMap(0, std::move(map), stage);
-        ASSERT_TRUE(UntilAim());
-    }
-    engine::Vector2 referenceOf(engine::Vector3 world) {
-        return engine::Camera::main(*engine_)->worldToReference(world);
-    }
-    std::vector<ObjectBrick*> Bricks() {
-        std::vector<ObjectBrick*> out;
-        board_->Bricks()->getComponentsInChildren<ObjectBrick>(out, false);
-        return out;
-    }
-
-    std::unique_ptr<HeadlessPlayRuntime> runtime_;
-    engine::Engine* engine_ = nullptr;
-    fs::path folder_;
-    HeadlessGameManagerServices services_;
-    PlayBoard* board_ = nullptr;
-    std::vector<std::int32_t> replays_;
-};
+class PlayBoardTest : public PlayScreensFixture {};
 
 TEST_F(PlayBoardTest, BricksShowTheirHealthBandAndHitPoints) {
     Start(MapOf({{"BLK001", 0, 10, 1}, {"BLK001", 3, 10, 5}, {"BLK001", 6, 10, 10}, {"BLK023", 8, 9, 7},
@@ -186,55 +89,42 @@ TEST_F(PlayBoardTest, DragShowsTheGuideAndReleaseFiresVisibleBalls) {
     EXPECT_GE(away, 1) << "no ball drawn away from the launcher";
 }
 
-TEST_F(PlayBoardTest, ScoreLineFollowsTheWorldAndTheResultAnswersATap) {
+TEST_F(PlayBoardTest, ScoreFollowsTheWorldAndTheSuccessPanelLeadsToTheNextStage) {
     Start(MapOf({{"BLK001", 5, 3, 1}}));
-    EXPECT_EQ(board_->Hud().ScoreText()->text(), "0");
+    EXPECT_EQ(TextOf(hudField("ScoreText")), "0");
     EXPECT_EQ(board_->Hud().BallCountText()->text(), "x3");
     const engine::Vector3 brick{-3.2f + 0.64f * 5.0f, -4.16f + 0.64f * 3.0f, 0.0f};
-    engine::Input& input = engine_->input();
-    input.pointerDown(referenceOf(brick), engine::PointerSpace::Reference);
-    Step(30);
-    input.pointerUp(referenceOf(brick), engine::PointerSpace::Reference);
+    Shoot(brick);
     ASSERT_TRUE(UntilAim());
-    ASSERT_EQ(board_->Hud().ShownResult(), BoardHud::Result::NormalClear) << "the one brick was not broken";
-    EXPECT_EQ(board_->Hud().ScoreText()->text(), std::to_string(gm().TheWorld().Score()));
+    ASSERT_EQ(screens().LastResult(), PlayScreens::Result::Success) << "the one brick was not broken";
+    EXPECT_EQ(TextOf(hudField("ScoreText")), std::to_string(gm().TheWorld().Score()));
     EXPECT_GT(gm().TheWorld().Score(), 0);
-    EXPECT_TRUE(board_->Hud().ResultRoot()->activeInHierarchy());
-    EXPECT_GE(board_->Hud().LitStars(), 1);
+    const std::string success = "OverlayCanvas/PopupRoot/UIGameResultSuccessPanel";
+    EXPECT_TRUE(engine_->find(success)->activeInHierarchy());
+    StepSeconds(2.1f);
+    EXPECT_TRUE(ScreenFieldsOf(success, "ScoreStarAnims[0]")->find("Lit")->activeSelf());
 
-    // Two answers: a tap away from both does nothing, a tap on Next asks for stage 2.
-    Step(40);
-    const engine::Vector3 next = board_->Hud().ResultRoot()->find("Button1")->transform().position();
-    const engine::Vector3 retry = board_->Hud().ResultRoot()->find("Button0")->transform().position();
-    EXPECT_EQ(board_->Hud().ActionAt(next), BoardHud::Action::Next);
-    EXPECT_EQ(board_->Hud().ActionAt(retry), BoardHud::Action::Retry);
-    EXPECT_FALSE(board_->Hud().OnBoardTap(next + engine::Vector3{0.0f, 3.0f, 0.0f}));
-    input.pointerDown(referenceOf(next), engine::PointerSpace::Reference);
-    Step();
-    input.pointerUp(referenceOf(next), engine::PointerSpace::Reference);
-    Step();
-    EXPECT_EQ(replays_, std::vector<std::int32_t>{1});
+    // Next asks for stage 2 and leaves the panel.
+    Press(success, "NextBtn");
+    EXPECT_EQ(plays_, (std::vector<Play>{{GameModeType::Normal, 1, true, false}}));
+    EXPECT_FALSE(engine_->find(success)->activeSelf());
 }
 
-TEST_F(PlayBoardTest, ALostGameDeclinesTheLastChanceAndOffersRetryAnywhere) {
+TEST_F(PlayBoardTest, ALostGameDeclinesTheLastChanceAndRetryStartsItAgain) {
     // A brick on row 1 reaches the bottom row when the first volley misses it.
     Start(MapOf({{"BLK001", 0, 1, 99}}));
     const engine::Vector3 launcher = board_->Launcher()->transform().position();
-    engine::Input& input = engine_->input();
-    const engine::Vector2 aim = referenceOf(launcher + engine::Vector3{2.0f, 3.0f, 0.0f});
-    input.pointerDown(aim, engine::PointerSpace::Reference);
-    Step(10);
-    input.pointerUp(aim, engine::PointerSpace::Reference);
+    Shoot(launcher + engine::Vector3{2.0f, 3.0f, 0.0f}, 10);
     ASSERT_TRUE(UntilAim());
-    ASSERT_EQ(board_->Hud().ShownResult(), BoardHud::Result::NormalFailed);
-    // Taps right after the result shows are not answers.
-    EXPECT_FALSE(board_->Hud().OnBoardTap({0.0f, 0.0f, 0.0f}));
-    Step(40);
+    ASSERT_EQ(screens().LastResult(), PlayScreens::Result::Failure);
+    const std::string failure = "OverlayCanvas/PopupRoot/UIGameResultFailurePanel";
+    EXPECT_TRUE(engine_->find(failure)->activeInHierarchy());
     ASSERT_FALSE(Bricks().empty());
-    EXPECT_TRUE(board_->Hud().OnBoardTap({3.0f, 5.0f, 0.0f}));
-    EXPECT_EQ(replays_, std::vector<std::int32_t>{0});
-    // The lost stage's bricks leave with it.
+    Press(failure, "RetryBtn");
+    // The lost stage's bricks leave with it; the retry is asked for in the next frame.
+    EXPECT_TRUE(plays_.empty());
     Step();
+    EXPECT_EQ(plays_, (std::vector<Play>{{GameModeType::Normal, 0, true, true}}));
     EXPECT_TRUE(Bricks().empty());
 }
 

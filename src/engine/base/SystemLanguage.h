@@ -4,7 +4,8 @@
 
 namespace Net::Orvane::Localization {
 
-// Languages; the integer values are what the localisation table stores as a text's language.
+// The device's and the texts' languages, here below every layer that needs them; the
+// integer values are what the localisation table stores as a text's language.
 enum class SystemLanguage : std::int32_t {
     Afrikaans = 0,
     Arabic = 1,

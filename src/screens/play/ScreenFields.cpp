@@ -1,0 +1,25 @@
+#include "screens/play/ScreenFields.h"
+
+#include "engine/base/Log.h"
+
+namespace Trelix6 {
+
+engine::GameObject* ScreenFields::Find(const engine::GameObject& root, std::string_view name) {
+    for (const auto& child : root.children()) {
+        if (child->name() == name) return child.get();
+        if (engine::GameObject* found = Find(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+engine::GameObject* ScreenFields::Require(const engine::GameObject& root, std::string_view name) {
+    engine::GameObject* go = Find(root, name);
+    if (!go) engine::Log::error(root.path() + ": no field object \"" + std::string(name) + "\"");
+    return go;
+}
+
+std::string ScreenFields::Indexed(std::string_view name, int index) {
+    return std::string(name) + "[" + std::to_string(index) + "]";
+}
+
+}  // namespace Trelix6

@@ -1,0 +1,559 @@
+#include "screens/play/hud/UIGameMainPanel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+#include "data/save/UnifiedInventoryCurrencyType.h"
+#include "data/user/UserData.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "framework/halcyx/UIPopup.h"
+#include "framework/localization/LocalizeTMText.h"
+#include "framework/sound/SoundManager.h"
+#include "play/controller/GameManager.h"
+#include "screens/menu/UIMainMenuPanel.h"
+#include "screens/play/IPlayPopups.h"
+#include "screens/play/ScreenFields.h"
+
+namespace Trelix6 {
+
+namespace {
+
+using Net::Orvane::Halcyx::UIPopup;
+using Net::Orvane::Localization::LocalizeTMText;
+
+constexpr const char* kScoreStar = "ScoreStarAnims";
+constexpr const char* kIdleAnimation = "idle_01";
+
+// The elastic ease-out with overshoot 1 and period 0.3.
+float ElasticOut(float t) {
+    if (t <= 0.0f) return 0.0f;
+    if (t >= 1.0f) return 1.0f;
+    constexpr float period = 0.3f;
+    constexpr float shift = period / 4.0f;
+    return std::pow(2.0f, -10.0f * t) * std::sin((t - shift) * 2.0f * std::numbers::pi_v<float> / period) + 1.0f;
+}
+
+bool InState(const engine::Animator* a, std::string_view state) {
+    return a && a->isActiveAndEnabled() && a->currentStateInfo().isName(state);
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+}  // namespace
+
+GameManager* UIGameMainPanel::manager() const { return GameManager::Instance(); }
+
+engine::GameObject* UIGameMainPanel::field(std::string_view name) const { return ScreenFields::Find(gameObject(), name); }
+
+template <class T>
+T* UIGameMainPanel::widget(std::string_view name) const {
+    engine::GameObject* go = field(name);
+    return go ? go->getComponent<T>() : nullptr;
+}
+
+engine::Animator* UIGameMainPanel::anim(std::string_view name) const { return widget<engine::Animator>(name); }
+
+void UIGameMainPanel::trigger(std::string_view animatorField, const char* name) const {
+    if (engine::Animator* a = anim(animatorField)) a->setTrigger(name);
+}
+
+void UIGameMainPanel::setActive(std::string_view name, bool on) const {
+    if (engine::GameObject* go = field(name)) go->setActive(on);
+}
+
+void UIGameMainPanel::setText(std::string_view name, const std::string& text) const {
+    if (auto* t = widget<engine::Text>(name)) t->setText(text);
+}
+
+void UIGameMainPanel::setRegistryActive(std::string_view name, bool on) const {
+    if (!ports_->Field) return;
+    if (engine::GameObject* go = ports_->Field(name)) go->setActive(on);
+}
+
+void UIGameMainPanel::setLabelKey(std::string_view name, const std::string& key, std::int64_t value) const {
+    if (auto* label = widget<LocalizeTMText>(name)) label->ForceKeyChangeWithFormat(key, {value});
+}
+
+engine::Animator* UIGameMainPanel::stageTextAnim() const {
+    GameManager* gm = manager();
+    const int mode = gm ? static_cast<int>(gm->TheWorld().LastGameModeType()) : 0;
+    return anim(ScreenFields::Indexed("StageTextByModeAnims", mode));
+}
+
+void UIGameMainPanel::onCreate() {
+    UIPanel::onCreate();
+    if (UIMainMenuPanel* menu = UIMainMenuPanel::Instance()) menu->SetGameGoldCounter(this);
+}
+
+void UIGameMainPanel::onDestroy() {
+    if (UIMainMenuPanel* menu = UIMainMenuPanel::Instance()) menu->SetGameGoldCounter(nullptr);
+}
+
+void UIGameMainPanel::SetGoldText(const std::string& text) { setText("GoldText", text); }
+
+engine::Vector3 UIGameMainPanel::GoldIconWorldPosition() const {
+    engine::GameObject* icon = field("GoldIconImage");
+    return icon ? icon->transform().position() : engine::Vector3{};
+}
+
+void UIGameMainPanel::PopGoldCounter() { trigger("MyGoldAnimator", "Pop"); }
+
+void UIGameMainPanel::OnCreate() {
+    UIPanel::OnCreate();
+    const auto wire = [this](std::string_view name, std::function<void()> action) {
+        auto* button = widget<engine::Button>(name);
+        if (!button) return;
+        button->onClick().removeAllListeners();
+        button->onClick().addListener(std::move(action));
+    };
+    IPlayPopups* popups = ports_->Popups.get();
+    wire("BallChangeBtn", [popups] {
+        if (UIMainMenuPanel* menu = UIMainMenuPanel::Instance())
+            menu->OnClickBallShopBtn();
+        else if (popups)
+            popups->OpenShop(IPlayPopups::ShopTab::Ball);
+    });
+    wire("PauseBtn", [this] { OnClickPauseBtn(); });
+    wire("GatherBtn", [this] { onClickGatherBtn(); });
+    wire("GoldBtn", [popups] {
+        if (popups) popups->OpenShop(IPlayPopups::ShopTab::Gold);
+    });
+    wire("UndoTurnBtn", [popups] {
+        if (popups) popups->OnClickUndo();
+    });
+    setText("UndoTurnBtnPriceText", "200");
+}
+
+void UIGameMainPanel::Open() {
+    UIPanel::Open();
+    closing_ = false;
+    GameManager* gm = manager();
+    if (!gm) {
+        engine::Log::error("UIGameMainPanel: no play controller; nothing to show");
+        return;
+    }
+    const TXWorld& world = gm->TheWorld();
+    const GameModeType mode = world.LastGameModeType();
+    setRegistryActive("FirstBallIndicTrans", true);
+
+    trigger("MascotAnim", "Idle");
+    UpdateCharSkel();
+
+    trigger("UIShootingGroupAnim", "ShowForce");
+    trigger("UIGatherGroupAnim", "HideForce");
+    if (engine::Animator* a = stageTextAnim()) a->setTrigger("Hide");
+    isShootingScrollBar_ = true;
+    openFirstAllBallReady_ = true;
+
+    if (UserData::HasInstance() && UserData::Instance().ThePackedUserData()) {
+        const auto& personal = UserData::Instance().ThePackedUserData()->ThePackedUserPersonalData;
+        if (auto* icon = widget<engine::Image>("ColorSkinIcon"); icon && personal)
+            icon->setStyleId(gm->SelectedBallData().SpritePath.value_or("Ball/ball_001"));
+    }
+    setRegistryActive("WarningRootTrans", false);
+
+    openModeGroups();
+    layoutTitle();
+    setActive("UndoTurnBtn", mode != GameModeType::Rescue);
+
+    UpdateScore();
+    SetGatherInteractable(false);
+    if (auto* g = widget<engine::CanvasGroup>("UIShootingCanvasGroup")) g->setInteractable(true);
+    if (UIMainMenuPanel* menu = UIMainMenuPanel::Instance()) {
+        menu->OnForceCurrencyGold();
+    } else if (UserData::HasInstance()) {
+        setText("GoldText", std::to_string(UserData::Instance().GetCurrencyQuantity(UnifiedInventoryCurrencyType::Gold)));
+    }
+}
+
+void UIGameMainPanel::openModeGroups() {
+    GameManager* gm = manager();
+    const TXWorld& world = gm->TheWorld();
+    const GameModeType mode = world.LastGameModeType();
+    const auto showList = [this](const char* name, bool on) { setActive(name, on); };
+    setActive("ScorePopByModeAnims[0]", false);
+    setActive("ScorePopByModeAnims[1]", false);
+    switch (mode) {
+        case GameModeType::Rescue:
+            updateText();
+            showList("NormalModeRTTrans", true);
+            showList("InfinityModeRTTrans", false);
+            break;
+        case GameModeType::Infinity: {
+            setActive("ScorePopByModeAnims[1]", true);
+            std::int32_t best = 0;
+            if (UserData::HasInstance() && UserData::Instance().ThePackedUserData()) {
+                const auto& dict = UserData::Instance().ThePackedUserData()->GameModeIntDict;
+                if (dict)
+                    if (auto* ints = dict->find(GameModeType::Infinity); ints && *ints)
+                        if (const std::int32_t* b = (*ints)->find("BestScore")) best = *b;
+            }
+            setText("InfinityModeBestScoreText", std::to_string(best));
+            setText("InfinityModeScoreText", "0");
+            setText("InfinityModeTurnText", "1");
+            showList("NormalModeRTTrans", false);
+            showList("InfinityModeRTTrans", true);
+            break;
+        }
+        case GameModeType::Normal:
+            setActive("ScorePopByModeAnims[0]", true);
+            openNormalTutorials(world.TheStageData().DataIndex);
+            updateText();
+            resetScoreStarRank();
+            showList("NormalModeRTTrans", true);
+            showList("InfinityModeRTTrans", false);
+            break;
+    }
+}
+
+void UIGameMainPanel::openNormalTutorials(std::int32_t dataIndex) {
+    IPlayPopups* popups = ports_->Popups.get();
+    engine::Engine& engine = engine::Engine::get();
+    if (dataIndex == kItemHelpStage) {
+        engine.delayCall(0.0f, [popups] {
+            if (popups) popups->OpenItemHelp();
+        }, life());
+        setActive("FirstChanceBtn", false);
+    }
+    if (dataIndex != kIntroHelpStage) return;
+    if (ports_->SetPreventEmpty) ports_->SetPreventEmpty(true);
+    // The unblock must come even when the panel is hidden meanwhile.
+    engine.delayCall(kIntroHelpDelay, [ports = ports_] {
+        if (ports->SetPreventEmpty) ports->SetPreventEmpty(false);
+        if (ports->Popups) ports->Popups->OpenIntroHelp();
+    });
+    setRegistryActive("Stage1HelpTextAnim", false);
+    engine.delayCall(kHelpTextDelay, [this] {
+        if (!ports_->Field) return;
+        engine::GameObject* help = ports_->Field("Stage1HelpTextAnim");
+        if (!help) return;
+        help->setActive(true);
+        if (auto* a = help->getComponent<engine::Animator>()) a->setTrigger("Open");
+    }, life());
+}
+
+void UIGameMainPanel::layoutTitle() {
+    GameManager* gm = manager();
+    const bool rescue = gm->TheWorld().LastGameModeType() == GameModeType::Rescue;
+    if (rescue) updateText();
+    setActive("ScoreText", !rescue);
+    setActive("ScoreBarSlider", !rescue);
+    if (engine::GameObject* title = field("StageTextLoc")) {
+        if (auto* text = title->getComponent<engine::Text>()) text->setMaxFontSize(rescue ? 48.0f : 24.0f);
+        if (auto* rt = title->getComponent<engine::RectTransform>()) {
+            rt->setSizeDelta(rescue ? engine::Vector2{300.0f, 111.79f} : engine::Vector2{300.0f, 40.0f});
+            rt->setAnchoredPosition(rescue ? engine::Vector2{0.0f, 977.0f} : engine::Vector2{0.0f, -120.0f});
+        }
+    }
+    setActive("ScoreStars", !rescue);
+}
+
+void UIGameMainPanel::updateText() {
+    GameManager* gm = manager();
+    if (!gm) return;
+    switch (gm->TheWorld().LastGameModeType()) {
+        case GameModeType::Normal: setLabelKey("StageTextLoc", "PLAY_10", gm->StageIndex() + 1); break;
+        case GameModeType::Rescue: setLabelKey("StageTextLoc", "ETC_23", gm->TheWorld().TheStageRescueData().LevelInt); break;
+        case GameModeType::Infinity: break;
+    }
+}
+
+void UIGameMainPanel::resetScoreStarRank() {
+    rank_.Reset();
+    targetScoreBarValue_ = 0.0f;
+    scoreBarVelocity_ = 0.0f;
+    if (auto* bar = widget<engine::Slider>("ScoreBarSlider")) bar->setValueWithoutNotify(0.0f);
+    GameManager* gm = manager();
+    const StageData& stage = gm->TheWorld().TheStageData();
+    engine::GameObject* first = field(ScreenFields::Indexed(kScoreStar, 0));
+    engine::GameObject* middle = field(ScreenFields::Indexed(kScoreStar, 1));
+    engine::GameObject* last = field(ScreenFields::Indexed(kScoreStar, 2));
+    if (first && middle && last) {
+        const float x0 = first->transform().localPosition().x;
+        const float x2 = last->transform().localPosition().x;
+        const float fraction = ScoreStarRank::MiddleStarFraction(stage.Star2Score, stage.Star3Score);
+        engine::Vector3 p = middle->transform().localPosition();
+        p.x = x0 + (x2 - x0) * fraction;
+        middle->transform().setLocalPosition(p);
+    }
+    for (auto& crt : crtStars_) crt.stop();
+    for (int i = 0; i < 3; ++i) trigger(ScreenFields::Indexed(kScoreStar, i), "OffForce");
+}
+
+void UIGameMainPanel::UpdateScore() {
+    GameManager* gm = manager();
+    if (!gm) return;
+    const TXWorld& world = gm->TheWorld();
+    switch (world.LastGameModeType()) {
+        case GameModeType::Infinity:
+            trigger("ScorePopByModeAnims[1]", "Pop");
+            setText("InfinityModeScoreText", std::to_string(world.Score()));
+            return;
+        case GameModeType::Rescue: return;
+        case GameModeType::Normal: break;
+    }
+    trigger("ScorePopByModeAnims[0]", "Pop");
+    const StageData& stage = world.TheStageData();
+    applyStarSteps(rank_.Update(world.Score(), stage.Star2Score, stage.Star3Score));
+    targetScoreBarValue_ = ScoreStarRank::BarTarget(world.Score(), stage.Star3Score);
+    setText("ScoreText", std::to_string(world.Score()));
+}
+
+void UIGameMainPanel::applyStarSteps(const std::vector<ScoreStarRank::Step>& steps) {
+    for (const ScoreStarRank::Step& step : steps) {
+        if (step.TheKind == ScoreStarRank::Step::Kind::AllOff) {
+            for (auto& crt : crtStars_) crt.stop();
+            for (int i = 0; i < 3; ++i) trigger(ScreenFields::Indexed(kScoreStar, i), "OffForce");
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(std::clamp(step.Star, 0, 2));
+        crtStars_[index].stop();
+        crtStars_[index] = startRoutine(etorChangeScoreStarRank(step.Star, step.Delay));
+    }
+}
+
+engine::Routine UIGameMainPanel::etorChangeScoreStarRank(int star, float delay) {
+    if (delay > 0.0f) co_await engine::WaitSeconds{delay};
+    engine::Animator* a = anim(ScreenFields::Indexed(kScoreStar, star));
+    if (a) a->setTrigger("On");
+    co_await engine::WaitSeconds{kStarSoundDelay};
+    if (Net::Orvane::Halcyx::SoundManager::HasInstance())
+        Net::Orvane::Halcyx::SoundManager::Instance().PlaySFX(kStarSound, 1.0f);
+}
+
+float UIGameMainPanel::ScoreBarValue() const {
+    auto* bar = widget<engine::Slider>("ScoreBarSlider");
+    return bar ? bar->value() : 0.0f;
+}
+
+void UIGameMainPanel::lateUpdate() {
+    auto* bar = widget<engine::Slider>("ScoreBarSlider");
+    if (!bar) return;
+    const float current = bar->value();
+    const float next = ScoreStarRank::SmoothDamp(current, targetScoreBarValue_, scoreBarVelocity_,
+                                                 engine::Time::timeScale() * ScoreStarRank::kBarSmoothTime,
+                                                 engine::Time::deltaTime());
+    if (next != current) bar->setValueWithoutNotify(next);
+}
+
+void UIGameMainPanel::OnAllBallReady(std::int32_t turnCount) {
+    if (openFirstAllBallReady_) {
+        openFirstAllBallReady_ = false;
+    } else {
+        doShowHideLowerUI("UIGatherGroupAnim", "UIShootingGroupAnim", false);
+        if (isShootingScrollBar_) {
+            if (engine::Animator* a = stageTextAnim()) a->setTrigger("Hide");
+        } else {
+            engine::Engine::get().delayCall(0.1f, [this] {
+                if (engine::Animator* a = stageTextAnim()) a->setTrigger("Show");
+            }, life());
+        }
+    }
+    if (auto* b = widget<engine::Button>("BallChangeBtn")) b->setInteractable(true);
+    GameManager* gm = manager();
+    if (gm && gm->TheWorld().LastGameModeType() == GameModeType::Infinity)
+        setText("InfinityModeTurnText", std::to_string(turnCount + 1));
+    SetGatherInteractable(false);
+    if (auto* g = widget<engine::CanvasGroup>("UIShootingCanvasGroup")) g->setInteractable(true);
+}
+
+void UIGameMainPanel::OnShootingBall() {
+    doShowHideLowerUI("UIShootingGroupAnim", "UIGatherGroupAnim", true);
+    if (auto* b = widget<engine::Button>("BallChangeBtn")) b->setInteractable(false);
+    SetGatherInteractable(true);
+    if (auto* g = widget<engine::CanvasGroup>("UIShootingCanvasGroup")) g->setInteractable(false);
+    GameManager* gm = manager();
+    if (gm && gm->TheWorld().TurnCount() == 0 && gm->TheWorld().LastGameModeType() == GameModeType::Normal &&
+        gm->TheWorld().TheStageData().DataIndex == kIntroHelpStage)
+        closeStage1HelpText();
+}
+
+void UIGameMainPanel::closeStage1HelpText() {
+    if (!ports_->Field) return;
+    engine::GameObject* help = ports_->Field("Stage1HelpTextAnim");
+    if (!help || !help->activeInHierarchy()) return;
+    auto* a = help->getComponent<engine::Animator>();
+    if (!a) {
+        help->setActive(false);
+        return;
+    }
+    a->setTrigger("Close");
+    engine::WeakRef<engine::GameObject> ref(help);
+    engine::Engine::get().delayCall(0.1f, [ref] {
+        engine::Engine::get().startRoutine([](engine::WeakRef<engine::GameObject> r) -> engine::Routine {
+            while (true) {
+                engine::GameObject* go = r.get();
+                if (!go) co_return;
+                if (!InState(go->getComponent<engine::Animator>(), "Base Layer.Close")) break;
+                co_await engine::NextFrame{};
+            }
+            if (engine::GameObject* go = r.get()) go->setActive(false);
+        }(ref));
+    }, life());
+}
+
+void UIGameMainPanel::SetGatherInteractable(bool interactable) {
+    if (auto* g = widget<engine::CanvasGroup>("UIGatherCanvasGroup")) g->setInteractable(interactable);
+}
+
+void UIGameMainPanel::doShowHideLowerUI(const char* hideAnim, const char* showAnim, bool needScoreAnim) {
+    crtShowHideLowerUI_.stop();
+    GameManager* gm = manager();
+    const int mode = gm ? static_cast<int>(gm->TheWorld().LastGameModeType()) : 0;
+    crtShowHideLowerUI_ = startRoutine(etorShowHideLowerUI(hideAnim, showAnim, needScoreAnim, mode));
+}
+
+engine::Routine UIGameMainPanel::etorShowHideLowerUI(std::string hideAnim, std::string showAnim, bool needScoreAnim,
+                                                     int mode) {
+    const std::string title = ScreenFields::Indexed("StageTextByModeAnims", mode);
+    trigger(hideAnim, "Hide");
+    if (needScoreAnim) trigger(title, "Hide");
+    co_await engine::NextFrame{};
+    while (InState(anim(hideAnim), "Base Layer.Hide")) co_await engine::NextFrame{};
+    trigger(showAnim, "Show");
+    if (needScoreAnim) trigger(title, "Show");
+}
+
+void UIGameMainPanel::UpdateMascotPos(float offset) {
+    engine::GameObject* holder = field("MascotAnim");
+    engine::Camera* camera = engine::Camera::main(engine::Engine::get());
+    auto* rt = holder ? holder->getComponent<engine::RectTransform>() : nullptr;
+    if (!rt || !camera) return;
+    // The holder stands on the bottom centre of the screen; the launch point is in the world.
+    const float to = camera->worldToReference({offset, 0.0f, 0.0f}).x - engine::Screen::kReferenceWidth * 0.5f;
+    crtUpdateMascotPos_.stop();
+    crtUpdateMascotPos_ = startRoutine(etorUpdateMascotPos(rt->anchoredPosition().x, to));
+}
+
+engine::Routine UIGameMainPanel::etorUpdateMascotPos(float from, float to) {
+    float elapsed = 0.0f;
+    const auto place = [this](float x) {
+        if (auto* rt = widget<engine::RectTransform>("MascotAnim")) rt->setAnchoredPosition({x, rt->anchoredPosition().y});
+    };
+    while (elapsed < kMascotMoveSeconds) {
+        place(from + (to - from) * std::clamp(ElasticOut(elapsed / kMascotMoveSeconds), 0.0f, 1.0f));
+        co_await engine::NextFrame{};
+        elapsed += engine::Time::unscaledDeltaTime();
+    }
+    place(to);
+}
+
+void UIGameMainPanel::DoGameSpeedAutoUp(bool needStop) {
+    crtGameSpeedAutoUp_.stop();
+    setActive("BallSpeedUpAnim", false);
+    if (!needStop) crtGameSpeedAutoUp_ = startRoutine(etorGameSpeedAutoUp());
+}
+
+engine::Routine UIGameMainPanel::etorGameSpeedAutoUp() {
+    engine::GameObject* banner = field("BallSpeedUpAnim");
+    if (!banner) co_return;
+    banner->setActive(true);
+    if (auto* a = banner->getComponent<engine::Animator>()) a->setTrigger("Open");
+    co_await engine::NextFrame{};
+    while (InState(anim("BallSpeedUpAnim"), "Base Layer.play_speedup")) co_await engine::NextFrame{};
+    setActive("BallSpeedUpAnim", false);
+}
+
+void UIGameMainPanel::UpdateCharSkel() { PlayMascot(kIdleAnimation, true); }
+
+void UIGameMainPanel::PlayMascot(std::string_view animation, bool loop) {
+    // The skeleton view arrives with the character art; until then the mascot's holder
+    // shows which animation runs through its animator.
+    if (engine::Animator* a = anim("TheSkel")) {
+        a->setBool("Loop", loop);
+        a->setTrigger(std::string(animation));
+    }
+}
+
+void UIGameMainPanel::onClickGatherBtn() {
+    PlayMascot(kIdleAnimation, true);
+    if (GameManager* gm = manager()) gm->TheWorld().GatherBalls();
+    SetGatherInteractable(false);
+}
+
+void UIGameMainPanel::OverayGoldBtn(bool isOverlay, bool needButton) {
+    if (auto* canvas = widget<engine::Canvas>("GoldBtnCanvas")) {
+        canvas->setSortingLayer(isOverlay ? "UI_Over" : "UI");
+        canvas->setSortingOrder(1);
+    }
+    setActive("GoldBtn", needButton);
+}
+
+void UIGameMainPanel::OnClickPauseBtn() {
+    if (ports_->Popups) ports_->Popups->OpenPause();
+}
+
+bool UIGameMainPanel::ShouldPauseOnAppPause() const {
+    if (!gameObject().activeInHierarchy()) return false;
+    if (ports_->IsAdShowing && ports_->IsAdShowing()) return false;
+    IPlayPopups* popups = ports_->Popups.get();
+    if (popups && (popups->IsRescueListShown() || popups->IsShopShown() || popups->IsLastChanceShown() ||
+                   popups->IsPauseShown()))
+        return false;
+    if (ports_->Field)
+        for (const char* result : {"TheUIGameResultSuccessPanel", "TheUIGameResultFailurePanel",
+                                   "TheUIGameInfinityResultPanel", "TheUIGameRescueResultSuccessPanel",
+                                   "TheUIGameRescueResultFailurePanel"})
+            if (engine::GameObject* go = ports_->Field(result); go && go->activeInHierarchy()) return false;
+    if (ports_->PreventEmptyCount && ports_->PreventEmptyCount() > 0) return false;
+    for (UIPopup* popup : UIPopup::LastPopupStack.TopToBottom())
+        if (popup && Lower(popup->gameObject().name()).find("tuto") != std::string::npos) return false;
+    return true;
+}
+
+void UIGameMainPanel::OnHudAppPause(bool paused) {
+    if (!paused) return;
+    const bool pause = ShouldPauseOnAppPause();
+    engine::Log::info(std::string("UIGameMainPanel: the heads-up panel's pause check: ") +
+                      (pause ? "pausing" : "something else holds the screen"));
+    if (pause) OnClickPauseBtn();
+}
+
+void UIGameMainPanel::closeHeldPopups() {
+    // A held pop-up left on the stack would be what the back key "closes" next, unseen.
+    for (const char* name : kHeldPopups) {
+        engine::GameObject* go = field(name);
+        if (!go) continue;
+        auto* popup = go->getComponent<UIPopup>();
+        if (popup && UIPopup::LastPopupStack.Contains(popup)) popup->CloseImmediately();
+    }
+}
+
+bool UIGameMainPanel::Close() {
+    if (closing_) return true;
+    closing_ = true;
+    const bool accepted = UIPanel::Close();
+    closeHeldPopups();
+    if (engine::GameObject* intro = field("TheUIGameIntroHelpPanel"); intro && intro->activeInHierarchy())
+        intro->setActive(false);
+    if (ports_->Field)
+        if (engine::GameObject* help = ports_->Field("Stage1HelpTextAnim"); help && help->activeSelf())
+            help->setActive(false);
+    gameObject().setActive(false);
+    return accepted;
+}
+
+void UIGameMainPanel::onDisable() {
+    // Hidden from outside (entering the main menu): the panel closes itself.
+    if (!closing_) Close();
+    closing_ = false;
+}
+
+}  // namespace Trelix6
