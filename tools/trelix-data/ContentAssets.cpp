@@ -59,9 +59,6 @@ void ContentAssets::Place(const fs::path& contentDir, const fs::path& outDir) {
         CopyFolder(contentDir / "sprites" / "animators", outDir / "Animators", ".json");
     // Object trees the scenes and the code copy (pools, list rows).
     if (fs::is_directory(contentDir / "templates")) CopyFolder(contentDir / "templates", outDir / "Templates", ".json");
-    // Shared animator controllers, read by name as "Animators/<name>.json".
-    if (fs::is_directory(contentDir / "sprites" / "animators"))
-        CopyFolder(contentDir / "sprites" / "animators", outDir / "Animators", ".json");
     PlaceSounds(contentDir, outDir);
     PlaceFonts(outDir);
 }

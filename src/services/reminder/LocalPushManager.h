@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/localization/SystemLanguage.h"
+#include "engine/base/SystemLanguage.h"
 #include "engine/Behaviour.h"
 #include "engine/Routine.h"
 #include "services/reminder/NotificationPlatform.h"
