@@ -46,6 +46,11 @@ Engine& Engine::get() { return *g_current; }
 void Engine::makeCurrent() { g_current = this; }
 
 void Engine::step(float unscaledDt) {
+    if (suspended_) return stepSuspended(unscaledDt);
+    if (suspendedTime_ > 0.0f) {
+        unscaledDt += suspendedTime_;
+        suspendedTime_ = 0.0f;
+    }
     clock_.advance(unscaledDt);
     if (backend_) backend_->pollInput(*this);
     input_->beginFrame(*this);
@@ -62,6 +67,15 @@ void Engine::step(float unscaledDt) {
     runHooks(Phase::Destroy);
     if (backend_) backend_->render(*this);
     runHooks(Phase::Render);
+    if (backend_ && backend_->quitRequested()) quit_ = true;
+}
+
+void Engine::stepSuspended(float unscaledDt) {
+    suspendedTime_ += unscaledDt;
+    if (backend_) backend_->pollInput(*this);
+    input_->beginFrame(*this);
+    eventSystem_->process();
+    if (backend_) backend_->render(*this);
     if (backend_ && backend_->quitRequested()) quit_ = true;
 }
 

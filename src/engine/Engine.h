@@ -100,6 +100,12 @@ public:
     int addHook(Phase phase, std::function<void()> fn);
     void removeHook(int id);
 
+    // While suspended (a phone app behind a full-screen ad), a frame only reads input, routes
+    // it to the UI and draws: no updates, routines, delayed calls or clock. The first frame
+    // after it gets the whole suspended time as one frame, capped like any long frame.
+    void setSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
+
     // App pause and resume reach every active component's onAppPause.
     void setAppPaused(bool paused);
     bool appPaused() const { return appPaused_; }
@@ -126,6 +132,7 @@ private:
         std::shared_ptr<ObjectLife> life;
     };
     void runHooks(Phase phase);
+    void stepSuspended(float unscaledDt);
     void runUpdates(bool late);
     void flushDestroyed();
 
@@ -147,6 +154,8 @@ private:
     std::vector<WeakRef<Component>> destroyComponents_;
     WeakRef<PhysicsWorld2D> physicsWorld_;
     bool appPaused_ = false;
+    bool suspended_ = false;
+    float suspendedTime_ = 0.0f;
     bool quit_ = false;
 };
 

@@ -2,7 +2,8 @@
 
 #include "AppFixture.h"
 #include "app/flow/SceneInstanceManager.h"
-#include "app/standins/HeldReportQueue.h"
+#include "data/save/PackedWebAPIRequestQueue.h"
+#include "services/report/AccountManager.h"
 #include "data/save/UnifiedInventoryItemType.h"
 #include "data/user/UserData.h"
 #include "engine/input/Input.h"
@@ -17,6 +18,17 @@ namespace {
 std::int64_t FirstUserLog() {
     auto item = UserData::Instance().FindInventoryItem(UnifiedInventoryItemType::Log, "SendFirstUserStage0");
     return item ? item->Quantity : -1;
+}
+
+// The bodies of the reports waiting in the device-only record's queue (offline: all of them).
+std::vector<nlohmann::json> QueuedReports() {
+    std::vector<nlohmann::json> out;
+    const auto& local = UserData::Instance().ThePackedLocalOnlyData();
+    if (!local || !local->TheWebAPIRequestQueue || !local->TheWebAPIRequestQueue->TheQueue) return out;
+    for (const auto& item : *local->TheWebAPIRequestQueue->TheQueue)
+        if (item && item->URL == Orvane::AccountManager::kLevelSetPath)
+            out.push_back(nlohmann::json::parse(item->BodyJsonString.value_or("null")));
+    return out;
 }
 
 }  // namespace
@@ -56,14 +68,13 @@ TEST_F(AppFixture, FirstPlayerEntersGameOnStageZeroAndReportsIt) {
     EXPECT_TRUE(param.isFirstGameUser);
     EXPECT_EQ(param.gameModeType, GameModeType::Normal);
     EXPECT_EQ(FirstUserLog(), 1);
-    auto* reports = dynamic_cast<HeldReportQueue*>(app->Services().Reports.get());
-    ASSERT_NE(reports, nullptr);
-    ASSERT_EQ(reports->Held().size(), 1u);
-    EXPECT_EQ(reports->Held()[0].Level, 0);
-    EXPECT_TRUE(reports->Held()[0].IsSuccess);
-    EXPECT_EQ(reports->Held()[0].Nation, "US");
-    EXPECT_EQ(reports->Held()[0].BundleID, GameApp::kApplicationIdentifier);
-    EXPECT_EQ(reports->Held()[0].Version, UserData::Instance().GetAppFullVersion());
+    const auto reports = QueuedReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["level"], 0);
+    EXPECT_EQ(reports[0]["sueccessyn"], "Y");
+    EXPECT_EQ(reports[0]["nation"], "US");
+    EXPECT_EQ(reports[0]["bundle_id"], GameApp::kApplicationIdentifier);
+    EXPECT_EQ(reports[0]["version"], UserData::Instance().GetAppFullVersion());
 
     // Logged before analytics was ready, held, then sent once it was.
     bool found = false;
@@ -85,7 +96,7 @@ TEST_F(AppFixture, FirstPlayerInKoreaGetsTheTermsPanelAndNoStateChange) {
     ASSERT_NE(terms, nullptr);
     EXPECT_TRUE(terms->activeInHierarchy());
     EXPECT_EQ(FirstUserLog(), 0);
-    EXPECT_TRUE(dynamic_cast<HeldReportQueue*>(app->Services().Reports.get())->Held().empty());
+    EXPECT_TRUE(QueuedReports().empty());
 }
 
 TEST_F(AppFixture, ReturningPlayerEntersMainWithoutAReport) {
@@ -95,7 +106,7 @@ TEST_F(AppFixture, ReturningPlayerEntersMainWithoutAReport) {
     start(options());  // the same data folder, a new process
     runTitle();
     EXPECT_EQ(state(), "Main");
-    EXPECT_TRUE(dynamic_cast<HeldReportQueue*>(app->Services().Reports.get())->Held().empty());
+    EXPECT_EQ(QueuedReports().size(), 1u) << "only the first start's report, still waiting offline";
     EXPECT_TRUE(SceneInstanceManager::Instance()->Component<engine::Canvas>("MainCanvas")->enabled());
 }
 

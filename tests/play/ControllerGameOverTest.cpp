@@ -224,6 +224,20 @@ TEST_F(ControllerTest, RescueEndsCountFirstPlaysClimbTheLadderAndReportLevelGold
     EXPECT_EQ(*stats, 2);
 }
 
+TEST_F(ControllerTest, RescueReportGoldStaysWithinThirtyTwoBits) {
+    const auto& table = *DataManager::Instance().RawStageRescueDataCollection();
+    personal().ResetRescueLevelIndices(static_cast<int>(table.DataIndicesByLevelInt->size()));
+    for (auto& i : *personal().RescueLevelIndices) i = 0;
+    // The held gold is near the top of the range: the level's gold must not wrap it negative.
+    user().GetCurrency(UnifiedInventoryCurrencyType::Gold)->Quantity = INT32_MAX - 1;
+    gm().StartGameModeRescue();
+    ASSERT_TRUE(UntilTurnOrEnd());
+    ASSERT_GT(GameManager::RescueLevelGold(world().TheStageRescueData().LevelInt), 1);
+    gm().OnGameOver(true);
+    ASSERT_EQ(services().Reports.size(), 1u);
+    EXPECT_EQ(services().Reports[0].LevelGold, INT32_MAX);
+}
+
 TEST_F(ControllerTest, RescueLevelGoldByLevel) {
     EXPECT_EQ(GameManager::RescueLevelGold(1), 10);
     EXPECT_EQ(GameManager::RescueLevelGold(2), 15);

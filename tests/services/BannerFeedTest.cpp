@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include "engine/base/TempDir.h"
@@ -30,6 +31,10 @@ protected:
             res.set_content(reply, "application/json");
         });
         server.http().Get(R"(/img/(\w+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex);
+                ++downloads[req.matches[1].str()];
+            }
             const int now = ++inFlight;
             maxInFlight = std::max(maxInFlight.load(), now);
             if (slowImages) std::this_thread::sleep_for(150ms);
@@ -70,6 +75,7 @@ protected:
     std::string reply = "{}";
     int replyStatus = 200;
     std::atomic<int> inFlight{0}, maxInFlight{0};
+    std::map<std::string, int> downloads;
     bool slowImages = false;
     std::size_t imageBytes = 100;
 };
@@ -102,6 +108,7 @@ TEST_F(BannerFeedTest, MissingImagesDownloadOneAtATimeUnderTheMd5OfTheirAddress)
     Settle();
     EXPECT_FALSE(feed().TheActiveBanner) << "the choice was made before any image arrived";
     EXPECT_EQ(maxInFlight.load(), 1);
+    EXPECT_EQ(downloads, (std::map<std::string, int>{{"a", 1}, {"b", 1}})) << "each address once";
     for (const char* name : {"a", "b"}) {
         const auto file = ImageFile(img(name));
         EXPECT_EQ(file.filename().string().size(), 32u);

@@ -202,9 +202,21 @@ TEST_F(ReportQueueTest, ANetworkFailureKeepsTheItemForTheNextCheck) {
         res.set_content(R"({"STATUS":true})", "application/json");
     });
     server.start();
+    RawLoopbackServer truncator([](int s) {
+        RawLoopbackServer::readHead(s);
+        const std::string part = "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n{\"STATUS\":tr";
+        ::send(s, part.data(), part.size(), MSG_NOSIGNAL);
+        ::close(s);
+    });
+    RawLoopbackServer resetter([](int s) {
+        RawLoopbackServer::readHead(s);
+        RawLoopbackServer::reset(s);
+    });
     const std::vector<Case> cases = {
         {"time-out", server.url(), 100ms},
         {"refused", "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()), 2000ms},
+        {"truncated body", truncator.url(), 2000ms},
+        {"connection reset", resetter.url(), 2000ms},
     };
     for (const Case& c : cases) {
         ResetServices();

@@ -66,8 +66,34 @@ map_file)
             fail "--stars ${stars%:*} gave $(tail -n 1 "$work/out"), expected ${stars#*:} stars"
     done
     ;;
+variant)
+    # Variant B gives stage 1 two more balls than A.
+    for v in A B; do
+        "$sim" --content "$assets" --mode normal --stage 1 --variant $v --aim 0 --turns 1 > "$work/$v" || fail "run $v failed"
+    done
+    grep -q '"balls":10,' "$work/A" || fail "variant A: $(head -n 1 "$work/A")"
+    grep -q '"balls":12,' "$work/B" || fail "variant B: $(head -n 1 "$work/B")"
+    ;;
+solver_live)
+    # The simulated player wins stage 1, and its shot list plays the same game again.
+    "$sim" --content "$assets" --mode normal --stage 1 --variant A --solve --angles 13 > "$work/solved" ||
+        fail "solve failed"
+    aims=$(tail -n 1 "$work/solved" | sed -n 's/^{"aim":"\([-0-9.,]*\)".*/\1/p')
+    [ -n "$aims" ] || fail "no shot list: $(tail -n 1 "$work/solved")"
+    tail -n 1 "$work/solved" | grep -q '"near_best_score":\[[0-9]*,[0-9]*\],"trials":[0-9]*}$' ||
+        fail "bad solution line: $(tail -n 1 "$work/solved")"
+    untimed "$work/solved" | sed '$d' > "$work/a"
+    grep -q '"result":"win"' "$work/a" || fail "stage 1 not solved: $(tail -n 2 "$work/solved")"
+    "$sim" --content "$assets" --mode normal --stage 1 --variant A --aim "$aims" --turns "$(grep -c '"turn"' "$work/a")" \
+        > "$work/replayed" || fail "replay failed"
+    untimed "$work/replayed" > "$work/b"
+    cmp -s "$work/a" "$work/b" || fail "replay differs: $(diff "$work/a" "$work/b" | head -n 4)"
+    ;;
 bad_args)
     expect_refused --mode normal
+    expect_refused --mode normal --stage 1 --variant C
+    expect_refused --mode normal --stage 1 --angles 9
+    expect_refused --mode normal --stage 1 --solve --angles 1
     expect_refused --mode normal --stage 0
     expect_refused --mode normal --stage 9999
     expect_refused --mode sideways --stage 1

@@ -37,9 +37,8 @@ bool parseAims(std::string_view text, std::vector<float>& aims) {
 
 const char* SimOptions::Usage() {
     return "usage: trelix-sim --mode normal|infinity|rescue (--stage N | --level L | --map FILE.json [--stars S2,S3])\n"
-           "                  [--seed S]"
-           "                  [--aim DEG[,DEG...]] [--turns N] [--balls N] [--ball ID] [--last-chance N]\n"
-           "                  [--dt SECONDS] [--content DIR]\n"
+           "                  [--seed S] [--aim DEG[,DEG...]] [--turns N] [--balls N] [--ball ID] [--variant A|B]\n"
+           "                  [--last-chance N] [--dt SECONDS] [--content DIR] [--solve [--angles N] [--resync N]]\n"
            "Plays one game of the real play code without a window and prints one JSON line per turn\n"
            "(turn, score, balls, bricks, frames) and a last line (result, score, turns, stars,\n"
            "ns_per_ball_step: the mean time of one frame's step per ball in flight).\n"
@@ -53,18 +52,31 @@ const char* SimOptions::Usage() {
            "  --turns N        stop after N turns (default 500)\n"
            "  --balls N        the stage's ball count (with --map the default is 1)\n"
            "  --ball ID        the ball to play with (default BAL001)\n"
+           "  --variant A|B    the stage-table variant (default: as a new player record draws it)\n"
            "  --last-chance N  take the first N last-chance offers (default 0)\n"
            "  --dt SECONDS     fixed frame time, at most 0.1 (default 1/70)\n"
-           "  --content DIR    built assets (default $TRELIX_ASSETS or <exe dir>/assets)\n";
+           "  --content DIR    built assets (default $TRELIX_ASSETS or <exe dir>/assets)\n"
+           "  --solve          a simulated player finds the shots (up to --turns of them): each turn\n"
+           "                   it tries --angles angles (default 61) from -85 to 85 degrees, refined\n"
+           "                   around the best, and keeps the one that leaves the board best; the\n"
+           "                   game is then played with the kept shots as --aim plays them, and a\n"
+           "                   last line gives them (aim, near_best_score: the score range over\n"
+           "                   shots nearly as good, trials: shots tried)\n"
+           "  --resync N       solve: replay the kept shots from the start every N turns (default 1);\n"
+           "                   in between, play on from the board the undo restored\n";
 }
 
 bool SimOptions::Parse(int argc, char** argv, SimOptions& o, std::string& error) {
-    bool haveMode = false;
+    bool haveMode = false, haveAngles = false, haveResync = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             o.Help = true;
             return true;
+        }
+        if (arg == "--solve") {
+            o.Solve = true;
+            continue;
         }
         if (i + 1 >= argc) {
             error = arg.starts_with("--") ? "missing value for " + std::string(arg) : "unknown argument " + std::string(arg);
@@ -112,6 +124,18 @@ bool SimOptions::Parse(int argc, char** argv, SimOptions& o, std::string& error)
         } else if (arg == "--dt") {
             if (!parseFloat(value, o.Dt) || o.Dt <= 0.0f || o.Dt > 0.1f)
                 return error = "bad --dt " + std::string(value) + " (0 < dt <= 0.1)", false;
+        } else if (arg == "--variant") {
+            if (value == "A" || value == "a") o.Variant = 0;
+            else if (value == "B" || value == "b") o.Variant = 1;
+            else return error = "bad --variant " + std::string(value), false;
+        } else if (arg == "--angles") {
+            if (!parseInt(value, 2, 1'000, n)) return error = "bad --angles " + std::string(value), false;
+            o.SolveAngles = static_cast<int>(n);
+            haveAngles = true;
+        } else if (arg == "--resync") {
+            if (!parseInt(value, 1, 1'000'000, n)) return error = "bad --resync " + std::string(value), false;
+            o.SolveResync = static_cast<int>(n);
+            haveResync = true;
         } else if (arg == "--content") {
             o.Content = std::filesystem::path(value);
         } else {
@@ -120,6 +144,7 @@ bool SimOptions::Parse(int argc, char** argv, SimOptions& o, std::string& error)
         }
     }
     if (!haveMode) return error = "--mode is required", false;
+    if ((haveAngles || haveResync) && !o.Solve) return error = "--angles and --resync go with --solve", false;
     const int sources = (o.Stage ? 1 : 0) + (o.Level ? 1 : 0) + (o.Map ? 1 : 0);
     using Trelix6::GameModeType;
     if (o.Mode == GameModeType::Infinity && sources != 0)

@@ -24,10 +24,14 @@ struct SimOptions {
     int Turns = 500;
     std::optional<int> Balls;
     std::optional<std::string> Ball;
+    std::optional<int> Variant;  // stage-table variant, 0 (A) or 1 (B); default: the new record's draw
     int LastChances = 0;
     float Dt = 1.0f / 70.0f;
     std::optional<std::filesystem::path> Content;
     bool Help = false;
+    bool Solve = false;      // let the simulated player find the shots
+    int SolveAngles = 61;    // angles tried a turn, from -85 to 85 degrees, before refining
+    int SolveResync = 1;     // turns between replays from the start
 
     // Fills options from argv; false with the reason in error.
     static bool Parse(int argc, char** argv, SimOptions& options, std::string& error);

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <ostream>
 #include <string>
 
 #include "SimOptions.h"
 
-namespace Trelix6 {
-class HeadlessPlaySession;
-}
-
 namespace trelix_sim {
+
+class SimGame;
 
 // Plays one game as the options say and writes its JSON lines.
 class SimRunner {
@@ -22,9 +19,7 @@ public:
     Status Run(std::string& error);
 
 private:
-    Status startGame(Trelix6::HeadlessPlaySession& session, std::string& error);
-    Status play(Trelix6::HeadlessPlaySession& session, std::string& error);
-    void writeTurn(Trelix6::HeadlessPlaySession& session, long long frames);
+    void writeTurn(SimGame& game);
     float aimOf(int turn) const;
 
     const SimOptions& options_;

@@ -4,6 +4,7 @@
 
 #include "SimOptions.h"
 #include "SimRunner.h"
+#include "SimSolver.h"
 #include "engine/base/Log.h"
 
 int main(int argc, char** argv) {
@@ -19,8 +20,14 @@ int main(int argc, char** argv) {
     }
     // The game's own log would mix with the one-line failure message.
     engine::Log::setConsoleEnabled(false);
-    trelix_sim::SimRunner runner(options, std::cout);
-    const int status = runner.Run(error);
+    int status = 0;
+    if (options.Solve) {
+        trelix_sim::SimSolver solver(options, std::cout);
+        status = solver.Run(error);
+    } else {
+        trelix_sim::SimRunner runner(options, std::cout);
+        status = runner.Run(error);
+    }
     if (status != 0) std::cerr << "trelix-sim: " << error << '\n';
     return status;
 }

@@ -7,7 +7,13 @@
 #include <random>
 #include <sstream>
 
+#include "app/adapters/AdServicePort.h"
+#include "app/adapters/BannerFeedPort.h"
+#include "app/adapters/CloudSavePort.h"
+#include "app/adapters/ReminderServicePort.h"
+#include "app/adapters/ReportQueuePort.h"
 #include "app/boot/DataManagerFonts.h"
+#include "app/boot/EditorWiring.h"
 #include "app/boot/GameComponents.h"
 #include "app/boot/GamePlayServices.h"
 #include "app/boot/MenuWiring.h"
@@ -20,18 +26,28 @@
 #include "app/flow/SceneInstanceManager.h"
 #include "app/flow/SceneStateManager.h"
 #include "app/standins/FixedDeviceInfo.h"
-#include "app/standins/HeldReportQueue.h"
 #include "app/standins/JsonlAnalyticsSink.h"
-#include "app/standins/NoAdService.h"
-#include "app/standins/NoBannerFeed.h"
-#include "app/standins/NoCloudSave.h"
-#include "app/standins/NoReminderService.h"
 #include "data/manager/DataManager.h"
 #include "data/user/UserData.h"
+#include "devtools/editor/EditorRequest.h"
+#include "devtools/prototypes/PrototypeComponents.h"
 #include "engine/Scene.h"
 #include "engine/base/Log.h"
 #include "engine/base/PreferenceStore.h"
 #include "engine/base/WallClock.h"
+#include "engine/base/CalendarTime.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "services/ads/ADManager.h"
+#include "services/banner/GameMasterManager.h"
+#include "services/cloud/GpgsManager.h"
+#include "services/desktop/DesktopAdSdk.h"
+#include "services/desktop/FileGameService.h"
+#include "services/desktop/FileNotificationPlatform.h"
+#include "services/reminder/LocalPushManager.h"
+#include "services/report/AccountManager.h"
+#include "services/report/NetworkHelper.h"
 #include "framework/halcyx/UIPopup.h"
 #include "framework/loader/ResourceAsyncLoader.h"
 #include "framework/localization/LocalizationKeywordMapper.h"
@@ -121,7 +137,14 @@ void GameApp::ResetSingletons() {
     Net::Orvane::Halcyx::UIPopup::ResetStatics();
     Net::Orvane::Localization::LocalizeLabel::ResetSource();
     Constant::ResetGridAroundRelativeXY();
+    EditorRequest::ResetSettings();
     engine::WallClock::reset();
+    Net::Orvane::Service::ADManager::ResetStatics();
+    Net::Orvane::Service::LocalPushManager::ResetStatics();
+    Orvane::NetworkHelper::ResetStatics();
+    Orvane::AccountManager::ResetStatics();
+    GpgsManager::ResetStatics();
+    GameMasterManager::ResetStatics();
 }
 
 bool GameApp::SetUpFolders(std::string& error) {
@@ -153,20 +176,83 @@ std::string GameApp::DeviceIdentifier() {
 }
 
 void GameApp::ConfigureServices() {
-    services_.Ads = std::make_shared<NoAdService>();
-    services_.Reminders = std::make_shared<NoReminderService>();
-    services_.CloudSave = std::make_shared<NoCloudSave>();
-    services_.BannerFeed = std::make_shared<NoBannerFeed>();
-    services_.Reports = std::make_shared<HeldReportQueue>();
+    services_.Ads = std::make_shared<AdServicePort>();
+    services_.Reminders = std::make_shared<ReminderServicePort>();
+    services_.CloudSave = std::make_shared<CloudSavePort>();
+    services_.BannerFeed = std::make_shared<BannerFeedPort>();
+    services_.Reports = std::make_shared<ReportQueuePort>();
     services_.Analytics =
         std::make_shared<JsonlAnalyticsSink>(files_->folder(engine::FileFolder::Persistent) / JsonlAnalyticsSink::kFileName);
     services_.Device = std::make_shared<FixedDeviceInfo>(options_.Country, LanguageOption(options_.Language));
     services_.ApplicationIdentifier = kApplicationIdentifier;
+    ConfigureOutsideServices();
     SceneFlowHooks hooks;
     PlayWiring::FillSceneFlowHooks(hooks);
     PlayWiring::FillHudHooks(hooks);
     MenuWiring::FillSceneFlowHooks(hooks);
+    if (options_.UsesEditorServer()) EditorWiring::UseEditorServer(hooks, options_.EditorURL);
     ApplicationManager::Configure(services_, std::move(hooks));
+}
+
+void GameApp::ConfigureOutsideServices() {
+    using namespace Net::Orvane::Service;
+    const ServiceOptions& o = options_.Services;
+    http_ = std::make_shared<engine::HttpClient>(engine::HttpClient::Mode::Settled);
+    engine_.addHook(engine::Engine::Phase::Routines, [http = http_] { http->poll(); });
+
+    Orvane::NetworkHelperContext reports;
+    reports.Http = http_;
+    reports.ApiUri = o.ApiUrl;
+    Orvane::NetworkHelper::Configure(reports);
+
+    adSdk_ = std::make_shared<DesktopAdSdk>(DesktopAdSdk::ModeOf(o.Ads).value_or(DesktopAdSdk::Mode::Auto), engine_);
+    ADManagerContext ads;
+    ads.Sdk = adSdk_;
+    ads.ReportRevenue = [](const AdRevenueRecord& r) {
+        Log::info("attribution: ad revenue " + std::to_string(r.Revenue) + " " + r.Currency + " from " + r.NetworkName +
+                  " (" + r.MediationPlatform + ", " + r.AdUnitIdentifier + ")");
+    };
+    ads.LogImpression = [analytics = services_.Analytics](const std::string& event,
+                                                          const std::vector<AdImpressionParam>& params) {
+        AnalyticsParams out;
+        for (const auto& p : params) {
+            if (const auto* text = std::get_if<std::string>(&p.Value))
+                out.push_back({p.Name, *text});
+            else
+                out.push_back({p.Name, std::get<double>(p.Value)});
+        }
+        analytics->LogEvent(event, out);
+    };
+    ads.ScreenHeight = [this] { return engine_.screen().height(); };
+    ads.ScreenDpi = [this] { return engine_.screen().dpi(); };
+    ads.MainCanvasHeight = [this] {
+        engine::GameObject* canvas = engine_.find("Canvas_Main");
+        return canvas ? engine::RectTransform::of(*canvas).size().y : engine::Screen::referenceSize().y;
+    };
+    ADManager::Configure(std::move(ads));
+
+    GpgsManagerContext cloud;
+    cloud.Service = std::make_shared<FileGameService>(files_->folder(engine::FileFolder::Persistent) / "cloud",
+                                                      o.Cloud != "off");
+    cloud.PackedUserData = [] { return UserData::Instance().GetThePackedUserData(); };
+    cloud.NowText = [] { return engine::WallClock::now().format(); };
+    GpgsManager::Configure(std::move(cloud));
+
+    LocalPushManagerContext reminders;
+    reminders.Platform = std::make_shared<FileNotificationPlatform>(
+        files_->folder(engine::FileFolder::Persistent) / FileNotificationPlatform::kFileName);
+    reminders.ApplicationIdentifier = kApplicationIdentifier;
+    reminders.Language = [] { return UserData::Instance().LastLanguage(); };
+    reminders.TextOf = [](std::string_view key, Lang language) { return TableLocalizationSource().Text(key, language); };
+    LocalPushManager::Configure(std::move(reminders));
+
+    GameMasterManagerContext banners;
+    banners.Http = http_;
+    banners.Files = files_;
+    banners.BannerHost = o.BannerUrl;
+    banners.ApplicationIdentifier = kApplicationIdentifier;
+    banners.CountryCode = [] { return ApplicationManager::Instance().GetCountryCode(); };
+    GameMasterManager::Configure(std::move(banners));
 }
 
 void GameApp::ConfigureData() {
@@ -264,12 +350,14 @@ bool GameApp::Start(std::string& error) {
     MenuComponents::Register(registry_, MenuWiring::MakeMenuContext([this](const std::string& name, engine::GameObject& parent) {
         return loader_->instantiate(name, &parent);
     }));
+    PrototypeComponents::Register(registry_);
     SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
 
     ConfigureServices();
     ConfigureData();
 
     if (!options_.Headless && !window_.backend) Log::info("trelix: no window; running headless");
+    if (!options_.Scene.empty()) return OpenPrototypeScene(error);
     engine::Scene* title = loader_->loadSceneAdditive(SceneDirectory::SceneName(SceneDirectory::kTitleBuildIndex));
     if (!title) {
         error = "the title scene did not load: " + loader_->lastError();
@@ -286,6 +374,22 @@ void GameApp::ApplyRescueRotation() {
     const auto counts = DailyRescueRotation::RowCounts(*DataManager::Instance().RawStageRescueDataCollection());
     DailyRescueRotation::Apply(*record->ThePackedUserPersonalData, counts, UserData::TodayDayStamp());
     user.PropertyChanged();
+}
+
+bool GameApp::OpenPrototypeScene(std::string& error) {
+    if (!PrototypeComponents::IsPrototypeScene(options_.Scene)) {
+        error = "--scene needs a prototype scene (BallMoveTest, FirstPlaySceneCircle, FirstPlaySceneNewBall or "
+                "FirstPlaySceneStarter), not \"" + options_.Scene + "\"";
+        return false;
+    }
+    engine::Scene* scene = loader_->loadSceneAdditive(options_.Scene);
+    if (!scene) {
+        error = "the scene " + options_.Scene + " did not load: " + loader_->lastError();
+        return false;
+    }
+    engine_.setActiveScene(*scene);
+    Log::info("trelix: opened the prototype scene " + options_.Scene);
+    return true;
 }
 
 void GameApp::RequestCommandLinePlay() {
@@ -327,6 +431,10 @@ bool GameApp::StepFrame() {
         const double real = window_.waitForNextFrame();
         if (options_.Script.empty()) dt = static_cast<float>(real);
     }
+    // Scripted and headless runs settle each request at the next frame; the window does not wait.
+    const bool settled = !window_.backend || !options_.Script.empty();
+    if (http_) http_->setMode(settled ? engine::HttpClient::Mode::Settled : engine::HttpClient::Mode::Async);
+    if (adSdk_) adSdk_->Tick(dt);
     engine_.step(dt);
     ++frames_;
     const bool closed = window_.backend && window_.backend->quitRequested();

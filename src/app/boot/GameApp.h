@@ -17,6 +17,13 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneLoader.h"
 
+namespace engine {
+class HttpClient;
+}
+namespace Net::Orvane::Service {
+class DesktopAdSdk;
+}
+
 namespace Trelix6 {
 
 class GamePlayServices;
@@ -68,6 +75,8 @@ private:
     bool SetUpFolders(std::string& error);
     std::string DeviceIdentifier();
     void ConfigureServices();
+    // The outside services over the HTTP client and the desktop's platform stand-ins.
+    void ConfigureOutsideServices();
     void ConfigureData();
     void ResetSingletons();
     bool ReadScript(std::string& error);
@@ -75,6 +84,8 @@ private:
     // A command-line rescue start rotates the ladder as entering the main menu would.
     void ApplyRescueRotation();
     int RunScript();
+    // --scene: a ball-movement prototype scene in place of the title.
+    bool OpenPrototypeScene(std::string& error);
     // --stage / --mode: once start-up has left the title, asks for that play (once).
     void RequestCommandLinePlay();
 
@@ -90,6 +101,8 @@ private:
     engine::ComponentRegistry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;
     AppServices services_;
+    std::shared_ptr<engine::HttpClient> http_;
+    std::shared_ptr<Net::Orvane::Service::DesktopAdSdk> adSdk_;
     Window window_;
     std::shared_ptr<PlayScreenPorts> playScreenPorts_;
     std::vector<ScriptCommand> script_;

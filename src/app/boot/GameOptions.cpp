@@ -1,6 +1,7 @@
 #include "app/boot/GameOptions.h"
 
 #include <charconv>
+
 #include <cmath>
 
 namespace Trelix6 {
@@ -85,6 +86,20 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
                 error = "--mode needs normal, infinity or rescue, not \"" + v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--scene") {
+            if (!value(o.Scene)) return std::nullopt;
+        } else if (a == "--editor-url") {
+            if (!value(o.EditorURL)) return std::nullopt;
+        } else if (a == "--editor-rescue") {
+            o.EditorRescue = true;
+        } else if (a == "--editor-stage") {
+            std::int32_t stage = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, stage) || stage < 1) {
+                error = "--editor-stage needs a stage number from 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.EditorStage = stage;
         } else if (a == "--dt") {
             float dt = 0.0f;
             if (!value(v)) return std::nullopt;
@@ -93,10 +108,21 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             o.Dt = dt;
+        } else if (auto ours = ServiceOptions::Parse(a, value, o.Services, error)) {
+            if (!*ours) return std::nullopt;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (o.EditorStage || o.EditorRescue) {
+        if (stageGiven || o.Mode || (o.EditorStage && o.EditorRescue)) {
+            error = "--editor-stage and --editor-rescue start play themselves: give one, without --stage or --mode";
+            return std::nullopt;
+        }
+        o.Mode = o.EditorRescue ? GameModeType::Rescue : GameModeType::Normal;
+        o.Stage = o.EditorStage.value_or(1);
+        return o;
     }
     if (stageGiven && !o.Mode) o.Mode = GameModeType::Normal;
     if (stageGiven && o.Mode != GameModeType::Normal) {

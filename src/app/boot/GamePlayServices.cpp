@@ -14,9 +14,7 @@ void GamePlayServices::LevelSet(const StageResultReport& report, std::function<v
         engine::Log::error("GamePlayServices: no report queue; level " + std::to_string(report.Level) + " not sent");
         return;
     }
-    queue->LevelSet(report, [done = std::move(onComplete)](const std::string& result) {
-        if (done) done(result != "error");
-    });
+    queue->LevelSet(report, std::move(onComplete));
 }
 
 void GamePlayServices::LogEventLevelStart(GameModeType mode, int value) {

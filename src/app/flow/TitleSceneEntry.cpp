@@ -175,10 +175,8 @@ void TitleSceneEntry::StartFirstPlayer() {
         report.Level = 0;
         report.IsSuccess = true;
         report.Nation = app.GetCountryCode();
-        // The queue answers with the reply text; any reply but "error" is a delivered report.
-        services.Reports->LevelSet(report, [](const std::string& result) {
-            Log::info(std::string("AccountManager.LevelSet[SendFirstUserStage0] result: ") +
-                      (result != "error" ? "True" : "False"));
+        services.Reports->LevelSet(report, [](bool result) {
+            Log::info(std::string("AccountManager.LevelSet[SendFirstUserStage0] result: ") + (result ? "True" : "False"));
         });
     }
     app.FBaseLogEvent("GameEnd_StageTotalFirst", {{"Stage", std::string("0")}});

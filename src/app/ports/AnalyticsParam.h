@@ -7,10 +7,10 @@
 
 namespace Trelix6 {
 
-// One named analytics parameter: a text or an integer.
+// One named analytics parameter: a text, an integer or a real number.
 struct AnalyticsParam {
     std::string Name;
-    std::variant<std::string, std::int64_t> Value;
+    std::variant<std::string, std::int64_t, double> Value;
 
     bool operator==(const AnalyticsParam&) const = default;
 };

@@ -13,8 +13,8 @@
 
 namespace Trelix6 {
 
-// The outside services the application flow talks to. Every member is set (stand-ins
-// until the real services exist).
+// The outside services the application flow talks to. Every member is set; on the desktop
+// the platform behind them is a stand-in.
 struct AppServices {
     std::shared_ptr<IAdService> Ads;
     std::shared_ptr<IReminderService> Reminders;

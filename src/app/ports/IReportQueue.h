@@ -13,8 +13,9 @@ public:
     virtual ~IReportQueue() = default;
     // Starts the sender (after every load of the player record).
     virtual void StartSender() = 0;
-    // Queues one report; `done` gets the server's result text when a reply arrives.
-    virtual void LevelSet(const StageResultReport& report, std::function<void(const std::string&)> done) = 0;
+    // Queues one report; `done` (may be empty) is told true when the server accepted it, false
+    // on a failed attempt or an unreadable reply, and nothing when the reply's STATUS is false.
+    virtual void LevelSet(const StageResultReport& report, std::function<void(bool)> done) = 0;
 };
 
 }  // namespace Trelix6

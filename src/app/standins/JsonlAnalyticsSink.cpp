@@ -28,6 +28,8 @@ void JsonlAnalyticsSink::LogEvent(const std::string& name, const AnalyticsParams
     for (const AnalyticsParam& p : params) {
         if (const auto* text = std::get_if<std::string>(&p.Value))
             list.push_back({p.Name, *text});
+        else if (const auto* real = std::get_if<double>(&p.Value))
+            list.push_back({p.Name, *real});
         else
             list.push_back({p.Name, std::get<std::int64_t>(p.Value)});
     }

@@ -197,7 +197,8 @@ public:
     static constexpr int GroupColorElementCount = 5;
 
     // Development tools.
-    static constexpr std::string_view EditorServerURL = "http://127.0.0.1:8090";
+    // Empty: no server; a development run sets one (trelix --editor-url).
+    static constexpr std::string_view EditorServerURL = "";
     static constexpr std::string_view EditorDefaultUserName = "tx6";
     static constexpr std::string_view EditorRescueUserName = "rescue";
     static constexpr std::string_view EditorDefaultWorkSheet = "normal";

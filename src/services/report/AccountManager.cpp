@@ -51,6 +51,7 @@ void AccountManager::LevelSet(const std::string& bundleID, const std::string& mu
 }
 
 void AccountManager::LevelSet(const Trelix6::StageResultReport& report, std::function<void(bool)> onComplete) {
+    engine::Log::info("AccountManager.LevelSet: level " + std::to_string(report.Level) + " queued");
     NetworkHelper::RequestAddQueue(kLevelSetPath, kLevelSetMethod, LevelSetBody(report).dump(),
                                    [done = std::move(onComplete)](const std::string& text) {
                                        HandleLevelSetReply(text, done);

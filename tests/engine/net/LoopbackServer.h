@@ -25,6 +25,8 @@ public:
     httplib::Server& http() { return server_; }
 
     void start() {
+        // Answers leave at once instead of waiting on the client's delayed acknowledgement.
+        server_.set_tcp_nodelay(true);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -4,8 +4,8 @@
 
 namespace Trelix6 {
 
-// No game service: sign-in never happens.
-class NoCloudSave : public ICloudSaveService {
+// The application flow's view of the cloud copy: the sign-in at start-up.
+class CloudSavePort : public ICloudSaveService {
 public:
     void Init() override;
 };
