@@ -3,7 +3,8 @@
 // MAIN_MENU: a player with 12 stage records (last played 11): the list at its top, stages
 // 1 to 12 played (blue, with their stars), 13 highlighted (gold), 14 on locked (dark plate,
 // lock); the gold counter's coin, the top bar, the green Infinity and blue Rescue buttons.
-// DRAGGED: the same after an upward drag: the list moved, the bars did not. STAGE_LIST: a
+// DRAGGED: the same after an upward drag: the list moved, the bars did not (the row of
+// links below them may change: the free-gold button wakes once an ad is ready). STAGE_LIST: a
 // player with 40 records (last played 37): row 5 at the top, stage 41 highlighted, 42 locked.
 // Points are in the 720 x 1280 layout, y down. Prints what it found; exit 0 when all hold.
 #include <algorithm>
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
 
     CheckBars(dragged);
     const int listMoved = Differences(menu, dragged, 40, 340, 680, 950);
-    const int barsMoved = Differences(menu, dragged, 0, 0, 720, 110) + Differences(menu, dragged, 0, 960, 720, 1280);
+    const int barsMoved = Differences(menu, dragged, 0, 0, 720, 110) + Differences(menu, dragged, 0, 960, 720, 1180);
     std::printf("%s the drag moved the list (%d points differ) and not the bars (%d)\n",
                 listMoved > 300 && barsMoved == 0 ? "ok  " : "FAIL", listMoved, barsMoved);
     if (!(listMoved > 300 && barsMoved == 0)) ++failures;
