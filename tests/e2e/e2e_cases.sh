@@ -159,6 +159,13 @@ road_loss)
     grep -q "the offer is declined" "$work/out" || fail "no last-chance offer before the result"
     grep -q "SceneStateManager: Game -> Main" "$work/out" || fail "the failure panel did not lead home"
     ;;
+menu_free_gold)
+    run first_start.txt
+    expect_status 0
+    run menu_free_gold.txt
+    expect_status 0
+    grep -q "free_main" "$work/data/data/analytics.jsonl" || fail "no free_main service event"
+    ;;
 infinity_menu)
     run first_start.txt
     expect_status 0
