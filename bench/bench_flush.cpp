@@ -51,7 +51,7 @@ struct FlushSetup {
         engine.step(1.0f / 70.0f);  // the first flush writes both new files
     }
     ~FlushSetup() {
-        Trelix6::ApplicationManager::ResetStatics();
+        Trelix6::ApplicationManager::ResetForTests();
         Trelix6::UserData::ResetForTests();
         Trelix6::DataManager::ResetForTests();
         std::error_code ec;

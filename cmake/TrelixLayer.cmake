@@ -23,6 +23,14 @@ function(trelix_layer name dir)
     list(FILTER srcs EXCLUDE REGEX "/src/${dir}/${ex}$")
   endforeach()
   trelix_layer_headers(${name} ${dir} "${L_EXCLUDE}" "${L_EXCLUDE_FILES}" "${L_ONLY}" inc)
+  # The include folders the layer's users see, for checks that compile outside a target.
+  set(seen ${inc})
+  foreach(dep IN LISTS L_DEPS)
+    get_property(below GLOBAL PROPERTY trelix_layer_includes_${dep})
+    list(APPEND seen ${below})
+  endforeach()
+  list(REMOVE_DUPLICATES seen)
+  set_property(GLOBAL PROPERTY trelix_layer_includes_${name} "${seen}")
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${inc})
@@ -35,38 +43,63 @@ function(trelix_layer name dir)
 endfunction()
 
 # A layer's own include folder, <build>/layers/<name>, holding links to the layer's entries
-# of src/<dir> (not the sub-folders and files other libraries own). A library sees its own
-# folder and, through its PUBLIC links, those of the layers below; an #include of a higher
-# layer's header finds nothing and does not compile.
+# of src/<dir> (not the sub-folders and files other libraries own; a header goes with the
+# source of its name). A library sees its own folder and, through its PUBLIC links, those
+# of the layers below; an #include of a higher layer's header finds nothing and does not
+# compile.
 function(trelix_layer_headers name dir exclude exclude_files only out)
   set(root ${CMAKE_BINARY_DIR}/layers/${name})
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root}/${dir})
+  # Parts as paths without extension, relative to src/<dir>.
   set(own "")
   foreach(part IN LISTS only)
-    # A file inside a sub-folder brings that sub-folder's headers along.
-    string(REGEX REPLACE "/.*$" "" top ${part})
-    get_filename_component(stem ${top} NAME_WE)
-    list(APPEND own ${stem})
+    string(REGEX REPLACE "\\.[^./]*$" "" bare ${part})
+    list(APPEND own ${bare})
   endforeach()
   set(others "")
   foreach(part IN LISTS exclude_files)
-    get_filename_component(stem ${part} NAME_WE)
-    list(APPEND others ${stem})
+    string(REGEX REPLACE "\\.[^./]*$" "" bare ${part})
+    list(APPEND others ${bare})
   endforeach()
-  file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/src/${dir}
-       ${CMAKE_SOURCE_DIR}/src/${dir}/*)
-  foreach(entry IN LISTS entries)
-    get_filename_component(stem ${entry} NAME_WE)
-    if(entry IN_LIST exclude OR stem IN_LIST others)
-      continue()
-    endif()
-    if(only AND NOT stem IN_LIST own)
-      continue()
-    endif()
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${dir}/${entry} ${root}/${dir}/${entry} SYMBOLIC)
-  endforeach()
+  trelix_link_entries(${CMAKE_SOURCE_DIR}/src/${dir} ${root}/${dir} "" "${exclude}" "${others}" "${own}")
   set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+# Links the entries of `from` into `to`; a sub-folder is linked whole unless a part names
+# something inside it, then it is made and its entries are linked one by one.
+function(trelix_link_entries from to prefix exclude others own)
+  file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${from} ${from}/*)
+  foreach(entry IN LISTS entries)
+    set(rel ${prefix}${entry})
+    string(REGEX REPLACE "\\.[^./]*$" "" bare ${rel})
+    if(rel IN_LIST exclude OR bare IN_LIST others)
+      continue()
+    endif()
+    set(inside FALSE)
+    foreach(part IN LISTS others own)
+      string(FIND "${part}" "${rel}/" at)
+      if(at EQUAL 0)
+        set(inside TRUE)
+      endif()
+    endforeach()
+    if(IS_DIRECTORY ${from}/${entry} AND inside)
+      file(MAKE_DIRECTORY ${to}/${entry})
+      trelix_link_entries(${from}/${entry} ${to}/${entry} "${rel}/" "${exclude}" "${others}" "${own}")
+      continue()
+    endif()
+    # A header with no source of its own (a record, an interface) goes with every library
+    # that picks files of its folder.
+    get_filename_component(stem ${entry} NAME_WE)
+    set(headerOnly FALSE)
+    if(entry MATCHES "\\.h$" AND NOT EXISTS ${from}/${stem}.cpp)
+      set(headerOnly TRUE)
+    endif()
+    if(own AND NOT bare IN_LIST own AND NOT rel IN_LIST own AND NOT headerOnly)
+      continue()
+    endif()
+    file(CREATE_LINK ${from}/${entry} ${to}/${entry} SYMBOLIC)
+  endforeach()
 endfunction()
 
 # One gtest executable per folder under tests/.

@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
                 list ? list->createdRowCount() : 0, backend.renderer()->lastItems(), backend.renderer()->lastTriangles());
     std::printf("menu frame time median %.2f ms  p95 %.2f ms  (target p95 <= 14.3 ms)\n", median, p95);
     engine.setBackend(nullptr);
-    Net::Orvane::Localization::LocalizeLabel::ResetSource();
+    Net::Orvane::Localization::LocalizeLabel::ResetForTests();
     runtime.Shutdown();
     fs::remove_all(folder);
     return 0;

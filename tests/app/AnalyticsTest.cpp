@@ -12,6 +12,7 @@
 #include "app/analytics/AnalyticsEvents.h"
 #include "app/analytics/AnalyticsGate.h"
 #include "app/standins/JsonlAnalyticsSink.h"
+#include "support/TempFolder.h"
 
 using namespace Trelix6;
 
@@ -115,8 +116,8 @@ TEST(AnalyticsGateTest, AtMostFiveHundredEventsAreHeld) {
 }
 
 TEST(JsonlAnalyticsSinkTest, WritesOneLinePerEventWithOrderedParameters) {
-    std::random_device rd;
-    const auto file = std::filesystem::temp_directory_path() / ("trelix-analytics-" + std::to_string(rd()) + ".jsonl");
+    const trelix::test::TempFolder folder("trelix-analytics");
+    const auto file = folder / "analytics.jsonl";
     {
         JsonlAnalyticsSink sink(file);
         sink.LogEvent("GameEndItem1_Item1Use", {Text("Stage", "1"), {"UseCount", std::int64_t{2}}});
@@ -131,7 +132,6 @@ TEST(JsonlAnalyticsSinkTest, WritesOneLinePerEventWithOrderedParameters) {
     ASSERT_TRUE(std::getline(in, line));
     EXPECT_EQ(nlohmann::json::parse(line),
               nlohmann::json::parse(R"({"event":"GameEndItem1_Item1Use","params":[["Stage","1"],["UseCount",2]]})"));
-    std::filesystem::remove(file);
 }
 
 TEST_F(FlowFixture, GoldSpendPlaceIsMainOutsidePlayAndTheModeWithResultInPlay) {

@@ -18,22 +18,15 @@
 #include "app/flow/SceneStateManager.h"
 #include "app/flow/TitleSceneEntry.h"
 #include "engine/base/Log.h"
+#include "support/TempFolder.h"
 
 // A fresh data folder per test, and the whole game started headless on it.
 class AppFixture : public ::testing::Test {
 protected:
-    std::filesystem::path dataDir;
+    trelix::test::TempFolder folder{"trelix-app-test"};
+    std::filesystem::path dataDir = folder.path();
 
-    void SetUp() override {
-        std::random_device rd;
-        dataDir = std::filesystem::temp_directory_path() / ("trelix-app-test-" + std::to_string(rd()));
-        std::filesystem::create_directories(dataDir);
-    }
-    void TearDown() override {
-        app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
+    void TearDown() override { app.reset(); }
 
     static std::string assets() {
         const char* env = std::getenv("TRELIX_ASSETS");

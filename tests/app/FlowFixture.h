@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/boot/ProcessSingletons.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/SceneInstanceManager.h"
 #include "app/flow/SceneStateManager.h"
@@ -65,13 +66,7 @@ protected:
     }
     void TearDown() override { resetStatics(); }
 
-    static void resetStatics() {
-        Trelix6::ApplicationManager::ResetStatics();
-        Trelix6::SceneStateManager::ResetStatics();
-        Trelix6::SceneInstanceManager::ResetStatics();
-        Net::Orvane::Halcyx::UIPopup::ResetStatics();
-        Trelix6::Constant::ResetGridAroundRelativeXY();
-    }
+    static void resetStatics() { Trelix6::ProcessSingletons::ResetAll(); }
 
     Trelix6::ApplicationManager& app() {
         Trelix6::AppServices services;

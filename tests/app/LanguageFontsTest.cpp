@@ -28,7 +28,7 @@ protected:
         engine.makeCurrent();
         engine.setBackend(&backend);
         engine.setActiveScene(engine.createScene("Main", 1));
-        ResourceAsyncLoader::ResetStatics();
+        ResourceAsyncLoader::ResetForTests();
         DataManager::ResetForTests();
         const char* assets = std::getenv("TRELIX_ASSETS");
         store = std::make_shared<engine::ResourceStore>(assets ? assets : "assets");
@@ -42,7 +42,7 @@ protected:
     void TearDown() override {
         DataManager::ResetForTests();
         UserData::ResetForTests();
-        ResourceAsyncLoader::ResetStatics();
+        ResourceAsyncLoader::ResetForTests();
     }
     void loadAll() {
         for (int i = 0; i < 200 && ResourceAsyncLoader::Instance().AsyncCount() > 0; ++i) {

@@ -70,7 +70,7 @@ protected:
         source->fonts[Lang::Arabic] = Font("NotoSans-Medium");
         LocalizeLabel::SetSource(source);
     }
-    void TearDown() override { LocalizeLabel::ResetSource(); }
+    void TearDown() override { LocalizeLabel::ResetForTests(); }
 
     // A canvas label, created hidden so its key is set before the first refresh.
     LocalizeTMText& label(const std::string& key, bool show = true, int fontIndex = 0) {

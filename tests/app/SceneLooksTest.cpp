@@ -33,7 +33,7 @@ constexpr const char* kProbe = R"({"name": "PopupRoot", "children": [
 TEST(SceneLooksTest, ScenesNameThePopupAnimatorTheBackdropAndTheMascot) {
     const char* assets = std::getenv("TRELIX_ASSETS");
     if (!assets) GTEST_SKIP() << "no assets folder given";
-    Net::Orvane::Halcyx::UIPopup::ResetStatics();
+    Net::Orvane::Halcyx::UIPopup::ResetForTests();
     engine::Engine engine;
     engine.makeCurrent();
     engine.createScene("Main", 1);
@@ -60,7 +60,7 @@ TEST(SceneLooksTest, ScenesNameThePopupAnimatorTheBackdropAndTheMascot) {
     EXPECT_EQ(skel->currentName(0), "idle_01");
     EXPECT_EQ(skel->skin(), "002");
     EXPECT_NE(probe->find("TheSkel/ShapeBody"), nullptr);
-    Net::Orvane::Halcyx::UIPopup::ResetStatics();
+    Net::Orvane::Halcyx::UIPopup::ResetForTests();
 }
 
 }  // namespace

@@ -13,15 +13,17 @@
 #include "ContentBuilder.h"
 #include "ContentFixture.h"
 #include "data/RecordJson.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
+// The test's own folder, removed when the test process ends.
 fs::path TempDir(const std::string& name) {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    return fs::temp_directory_path() / ("trelix-content-" + std::string(info->name()) + "-" + name);
+    static const trelix::test::TempFolder folder("trelix-content");
+    return folder / name;
 }
 
 struct BuildRun {

@@ -12,16 +12,16 @@
 #include "ContentError.h"
 #include "ContentFixture.h"
 #include "ContentKeyScan.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// The test's own folder, removed when the test process ends.
 fs::path TempDir(const std::string& name) {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string test = info->name();
-    std::replace(test.begin(), test.end(), '/', '-');
-    return fs::temp_directory_path() / ("trelix-keys-" + test + "-" + name);
+    static const trelix::test::TempFolder folder("trelix-keys");
+    return folder / name;
 }
 
 struct BuildRun {
@@ -168,5 +168,5 @@ INSTANTIATE_TEST_SUITE_P(
         KeyFault{"CodeKeyInAnArray", nullptr, "play/Result.cpp",
                  "const char* kTitles[] = {\"\", \"PLAY_10\",\n                         \"RESULT_09\"};\n",
                  "play/Result.cpp:2: text key literal \"RESULT_09\" is missing"},
-        KeyFault{"SourceFolderMissing", nullptr, "", nullptr, "-src: is not a source folder"}),
+        KeyFault{"SourceFolderMissing", nullptr, "", nullptr, "/src: is not a source folder"}),
     [](const testing::TestParamInfo<KeyFault>& info) { return std::string(info.param.name); });

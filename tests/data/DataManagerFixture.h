@@ -38,32 +38,13 @@
 #include "engine/base/ResourceStore.h"
 #include "engine/base/WallClock.h"
 #include "framework/randomize/Selector.h"
+#include "support/TempFolder.h"
 
 namespace Trelix6::test {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("trelix-save-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempFolder = trelix::test::TempFolder;
 
 inline void WriteFileBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     fs::create_directories(file.parent_path());
@@ -245,7 +226,7 @@ protected:
         UserData::ResetForTests();
         DataManager::ResetForTests();
         engine::WallClock::reset();
-        Net::Orvane::Randomize::Selector::Reset();
+        Net::Orvane::Randomize::Selector::ResetForTests();
         engine::Log::reset();
     }
 };

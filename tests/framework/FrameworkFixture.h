@@ -26,9 +26,9 @@ protected:
     void TearDown() override { resetStatics(); }
 
     static void resetStatics() {
-        Net::Orvane::Halcyx::UIPopup::ResetStatics();
-        Net::Orvane::Halcyx::SoundManager::ResetStatics();
-        Net::Orvane::Halcyx::ResourceAsyncLoader::ResetStatics();
+        Net::Orvane::Halcyx::UIPopup::ResetForTests();
+        Net::Orvane::Halcyx::SoundManager::ResetForTests();
+        Net::Orvane::Halcyx::ResourceAsyncLoader::ResetForTests();
     }
 
     void frames(int n, float dt = 0.02f) {

@@ -12,6 +12,7 @@
 #include "engine/base/FileStore.h"
 #include "engine/image/Texture.h"
 #include "framework/halcyx/HalcyxHelper.h"
+#include "support/TempFolder.h"
 
 using namespace Net::Orvane::Halcyx;
 namespace fs = std::filesystem;
@@ -65,21 +66,16 @@ std::vector<std::uint8_t> jpegBytes() {
 
 class HalcyxHelperTest : public FrameworkFixture {
 protected:
-    fs::path dir;
+    trelix::test::TempFolder folder{"trelix-helper"};
+    fs::path dir = folder.path();
     std::unique_ptr<engine::FileStore> files;
 
     void SetUp() override {
         FrameworkFixture::SetUp();
-        dir = fs::temp_directory_path() /
-              ("trelix-helper-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
         files = std::make_unique<engine::FileStore>(engine::StorageFolders::underDataDir(dir));
         ASSERT_TRUE(files->prepare());
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-        FrameworkFixture::TearDown();
-    }
+    void TearDown() override { FrameworkFixture::TearDown(); }
 };
 
 TEST_F(HalcyxHelperTest, Md5SumIsLowercaseHexOfTheUtf8Bytes) {

@@ -8,6 +8,7 @@
 #include "FrameworkFixture.h"
 #include "engine/base/ResourceStore.h"
 #include "framework/loader/ResourceAsyncLoader.h"
+#include "support/TempFolder.h"
 
 using namespace Net::Orvane::Halcyx;
 using engine::ResourceKind;
@@ -18,15 +19,13 @@ namespace {
 
 class LoaderTest : public FrameworkFixture {
 protected:
-    fs::path root;
+    trelix::test::TempFolder folder{"trelix-loader"};
+    fs::path root = folder.path();
     std::unique_ptr<engine::ResourceStore> store;
     std::vector<std::string> completed;
 
     void SetUp() override {
         FrameworkFixture::SetUp();
-        root = fs::temp_directory_path() /
-               ("trelix-loader-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
         fs::create_directories(root / "Fonts");
         for (const char* name : {"A", "B", "C"}) std::ofstream(root / "Fonts" / name) << name;
         store = std::make_unique<engine::ResourceStore>(root);
@@ -34,7 +33,6 @@ protected:
     }
     void TearDown() override {
         store.reset();
-        fs::remove_all(root);
         FrameworkFixture::TearDown();
     }
     std::shared_ptr<ResourceRequest> load(const std::string& path) {

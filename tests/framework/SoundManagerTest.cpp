@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "FrameworkFixture.h"
-#include "engine/base/RecordingAudioDevice.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -142,7 +142,7 @@ TEST_F(SoundManagerTest, UnknownIdLogsPlaysNothingAndIsHeld) {
 }
 
 TEST_F(SoundManagerTest, FailedLoadsAndBadEntriesAreLoggedAndSkipped) {
-    SoundManager::ResetStatics();
+    SoundManager::ResetForTests();
     device.failLoadsOf("Sound/Broken");
     engine::LogCapture log;
     std::vector<SoundEffectEntry> bad{{-2, "Sound/Negative"}, {0, "Sound/Broken"}, {2, "Sound/Ok"},
@@ -162,7 +162,7 @@ TEST_F(SoundManagerTest, FailedLoadsAndBadEntriesAreLoggedAndSkipped) {
 }
 
 TEST_F(SoundManagerTest, WithoutATemplateASilentManagerStandsIn) {
-    SoundManager::ResetStatics();
+    SoundManager::ResetForTests();
     engine::LogCapture log;
     SoundManager& sm = SoundManager::Instance();
     EXPECT_EQ(log.errors().size(), 1u);

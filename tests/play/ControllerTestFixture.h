@@ -17,6 +17,8 @@
 #include "data/user/UserData.h"
 #include "engine/base/Log.h"
 #include "play/controller/HeadlessPlaySession.h"
+#include "support/StageMaps.h"
+#include "support/TempFolder.h"
 
 namespace controllertest {
 
@@ -26,48 +28,14 @@ using Result = HeadlessGameScreens::Result;
 
 inline constexpr float kDt = 1.0f / 70.0f;
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("trelix-controller-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using ScratchFolder = trelix::test::TempFolder;
 
 inline fs::path BuiltAssets() {
     const char* env = std::getenv("TRELIX_ASSETS");
     return env && *env ? fs::path(env) : fs::path("assets");
 }
 
-// A map of the board's size with the given bricks (column, row, hit points) of kind BLK001.
-inline std::shared_ptr<StageMapData> MapWith(std::initializer_list<std::array<int, 3>> bricks, int rows = 13) {
-    auto map = std::make_shared<StageMapData>();
-    map->StageID = "test";
-    map->TheBlockDatas.emplace(11, rows);
-    int index = 0;
-    for (const auto& [c, r, hp] : bricks) {
-        auto cell = std::make_shared<StageMapBlockData>();
-        cell->DataID = "BLK001";
-        cell->DataObjectIndex = index++;
-        cell->HorzIndex = c;
-        cell->VertIndex = r;
-        cell->HealthPoint = hp;
-        cell->BlockColorID = "BKC002";
-        (*map->TheBlockDatas)(c, r) = cell;
-    }
-    return map;
-}
+using trelix::test::MapWith;
 
 class ControllerTest : public ::testing::Test {
 public:

@@ -24,6 +24,7 @@
 #include "play/messages/ShootingDirGameManagerMessage.h"
 #include "play/world/PlayTables.h"
 #include "play/world/TXWorld.h"
+#include "support/StageMaps.h"
 
 namespace playtest {
 
@@ -137,22 +138,7 @@ inline BlockData Block(const char* id, int action, int item = 0, int big = 11, b
     return b;
 }
 
-// A map of 11 columns and `rows` rows, cells placed by hand.
-struct MapBuilder {
-    std::shared_ptr<StageMapData> map = std::make_shared<StageMapData>();
-    explicit MapBuilder(int rows) { map->TheBlockDatas = Array2D<std::shared_ptr<StageMapBlockData>>(11, rows); }
-    MapBuilder& put(int c, int r, const char* id, int hp) {
-        auto cell = std::make_shared<StageMapBlockData>();
-        cell->DataID = id;
-        cell->HorzIndex = c;
-        cell->VertIndex = r;
-        cell->HealthPoint = hp;
-        cell->DataObjectIndex = r * 11 + c;
-        cell->BlockColorID = "BKC001";
-        (*map->TheBlockDatas)(c, r) = cell;
-        return *this;
-    }
-};
+using MapBuilder = trelix::test::StageMapBuilder;
 
 class PlayFixture : public ::testing::Test {
 protected:
@@ -202,7 +188,7 @@ protected:
         engine.step(kDt);
         engine::Time::setTimeScale(1.0f);
         Constant::ResetGridAroundRelativeXY();
-        Net::Orvane::Randomize::Selector::Reset();
+        Net::Orvane::Randomize::Selector::ResetForTests();
     }
 
     void step(int frames = 1, float dt = kDt) {

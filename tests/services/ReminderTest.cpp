@@ -38,7 +38,7 @@ protected:
     ~ReminderTest() override {
         LocalPushManager::ResetStatics();
         engine::WallClock::reset();
-        Net::Orvane::Randomize::Selector::Reset();
+        Net::Orvane::Randomize::Selector::ResetForTests();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.step(0.1f);

@@ -18,6 +18,7 @@
 #include "app/boot/GamePlayServices.h"
 #include "app/boot/MenuWiring.h"
 #include "app/boot/PlayWiring.h"
+#include "app/boot/ProcessSingletons.h"
 #include "app/boot/ScriptRunner.h"
 #include "app/boot/TableLocalizationSource.h"
 #include "app/flow/ApplicationManager.h"
@@ -125,27 +126,7 @@ GameApp::~GameApp() {
     ResetSingletons();
 }
 
-void GameApp::ResetSingletons() {
-    ApplicationManager::ResetStatics();
-    SceneStateManager::ResetStatics();
-    SceneInstanceManager::ResetStatics();
-    SceneDirectory::ResetStatics();
-    UserData::ResetForTests();
-    DataManager::ResetForTests();
-    SoundManager::ResetStatics();
-    Net::Orvane::Halcyx::ResourceAsyncLoader::ResetStatics();
-    Net::Orvane::Halcyx::UIPopup::ResetStatics();
-    Net::Orvane::Localization::LocalizeLabel::ResetSource();
-    Constant::ResetGridAroundRelativeXY();
-    EditorRequest::ResetSettings();
-    engine::WallClock::reset();
-    Net::Orvane::Service::ADManager::ResetStatics();
-    Net::Orvane::Service::LocalPushManager::ResetStatics();
-    Orvane::NetworkHelper::ResetStatics();
-    Orvane::AccountManager::ResetStatics();
-    GpgsManager::ResetStatics();
-    GameMasterManager::ResetStatics();
-}
+void GameApp::ResetSingletons() { ProcessSingletons::ResetAll(); }
 
 bool GameApp::SetUpFolders(std::string& error) {
     const engine::StorageFolders folders = options_.DataDir.empty()
@@ -337,10 +318,8 @@ bool GameApp::Start(std::string& error) {
     // Headless and scripted runs replay frame for frame: a load completes in the first frame
     // after it was asked for, however long the disk takes.
     const bool replayable = options_.Headless || !options_.Script.empty() || !window_.backend;
-    engine_.addHook(engine::Engine::Phase::Routines, [store = resources_, replayable] {
-        if (replayable) store->waitForReads();
-        store->pump();
-    });
+    resources_->setCompleteOnNextPump(replayable);
+    engine_.addHook(engine::Engine::Phase::Routines, [store = resources_] { store->pump(); });
 
     loader_ = std::make_unique<engine::SceneLoader>(engine_, registry_, engine::SceneLoader::resolverFor(*resources_));
     GameComponents::RegisterAll(registry_, *loader_);
@@ -400,11 +379,13 @@ void GameApp::RequestCommandLinePlay() {
     if (*options_.Mode == GameModeType::Infinity && !manager->IsInfinityPreloaded()) return;
     playRequested_ = true;
     const std::int32_t index = options_.Stage - 1;
-    if (*options_.Mode == GameModeType::Normal) {
+    // Stages from the stage-editor server are not in the table; that start reports its own.
+    if (*options_.Mode == GameModeType::Normal && !options_.UsesEditorServer()) {
         const auto& rows = DataManager::Instance().RawStageDataCollection()->DataArray;
         const std::int32_t count = rows ? static_cast<std::int32_t>(rows->size()) : 0;
         if (index >= count) {
-            badOption_ = "--stage " + std::to_string(options_.Stage) + " is not a stage (there are " +
+            badOption_ = std::string(options_.EditorStage ? "--editor-stage " : "--stage ") +
+                         std::to_string(options_.Stage) + " is not a stage (there are " +
                          std::to_string(count) + ")";
             return;
         }

@@ -12,7 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/base/FileStore.h"
-#include "engine/base/RecordingAudioDevice.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/base/ResourceStore.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneLoader.h"

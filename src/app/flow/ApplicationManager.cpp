@@ -18,6 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "framework/halcyx/UIPopup.h"
 #include "framework/sound/SoundManager.h"
+#include "engine/ProcessSingleton.h"
 
 namespace Trelix6 {
 
@@ -26,7 +27,7 @@ namespace {
 using Net::Orvane::Halcyx::UIPopup;
 
 struct Statics {
-    engine::WeakRef<ApplicationManager> instance;
+    engine::SceneSingleton<ApplicationManager> instance;
     AppServices services;
     SceneFlowHooks hooks;
 };
@@ -81,11 +82,11 @@ ApplicationManager& ApplicationManager::Instance() {
     if (ApplicationManager* app = S().instance.get()) return *app;
     engine::GameObject& go = engine::Engine::get().createObject(kObjectName);
     ApplicationManager& app = go.addComponent<ApplicationManager>();
-    S().instance = &app;
+    S().instance.set(app);
     return app;
 }
 
-bool ApplicationManager::HasInstance() { return S().instance.get() != nullptr; }
+bool ApplicationManager::HasInstance() { return S().instance.has(); }
 
 void ApplicationManager::Initialize() {
     if (HasInstance()) return;
@@ -106,7 +107,7 @@ void ApplicationManager::Configure(AppServices services, SceneFlowHooks hooks) {
 AppServices& ApplicationManager::Services() { return S().services; }
 SceneFlowHooks& ApplicationManager::Hooks() { return S().hooks; }
 
-void ApplicationManager::ResetStatics() {
+void ApplicationManager::ResetForTests() {
     S().instance.reset();
     S().services = {};
     S().hooks = {};

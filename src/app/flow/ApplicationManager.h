@@ -48,7 +48,7 @@ public:
     static AppServices& Services();
     static SceneFlowHooks& Hooks();
     // Tests: forgets the instance, the services and the hooks.
-    static void ResetStatics();
+    static void ResetForTests();
 
     // Screen.
     float ScreenWHRatio = 1.0f;

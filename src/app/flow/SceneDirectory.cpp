@@ -29,6 +29,6 @@ std::shared_ptr<engine::SceneLoadOperation> SceneDirectory::LoadSceneAdditiveAsy
     return op;
 }
 
-void SceneDirectory::ResetStatics() { Loader() = {}; }
+void SceneDirectory::ResetForTests() { Loader() = {}; }
 
 }  // namespace Trelix6

@@ -20,7 +20,7 @@ public:
     static void SetLoader(AsyncLoader loader);
     // Starts an additive load; a load without a loader finishes at once as failed.
     static std::shared_ptr<engine::SceneLoadOperation> LoadSceneAdditiveAsync(int buildIndex);
-    static void ResetStatics();
+    static void ResetForTests();
 };
 
 }  // namespace Trelix6

@@ -9,13 +9,14 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/halcyx/UIWindow.h"
 #include "play/core/Constant.h"
+#include "engine/ProcessSingleton.h"
 
 namespace Trelix6 {
 
 namespace {
 
-engine::WeakRef<SceneInstanceManager>& Registered() {
-    static engine::WeakRef<SceneInstanceManager> instance;
+engine::SceneSingleton<SceneInstanceManager>& Registered() {
+    static engine::SceneSingleton<SceneInstanceManager> instance;
     return instance;
 }
 
@@ -23,7 +24,7 @@ engine::WeakRef<SceneInstanceManager>& Registered() {
 
 SceneInstanceManager* SceneInstanceManager::Instance() { return Registered().get(); }
 
-void SceneInstanceManager::ResetStatics() { Registered().reset(); }
+void SceneInstanceManager::ResetForTests() { Registered().reset(); }
 
 void SceneInstanceManager::SetFieldPath(std::string field, std::string path) {
     resolved_.erase(field);
@@ -98,7 +99,7 @@ void SceneInstanceManager::OnReadyMainScene() {
 }
 
 void SceneInstanceManager::onCreate() {
-    if (!Registered()) Registered() = this;
+    if (!Registered().has()) Registered().set(*this);
     if (auto* camera = Component<engine::Camera>("TheCamera")) {
         const float scale = ApplicationManager::HasInstance() ? ApplicationManager::Instance().PreferWidthScale : 1.0f;
         camera->setOrthographicSize(6.4f / scale);

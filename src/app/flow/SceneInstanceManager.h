@@ -62,7 +62,7 @@ public:
     ~SceneInstanceManager() override;
 
     // Tests.
-    static void ResetStatics();
+    static void ResetForTests();
 
 private:
     void SetCanvasEnabled(std::string_view field, bool on) const;

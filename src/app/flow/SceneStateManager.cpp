@@ -9,13 +9,14 @@
 #include "engine/base/Log.h"
 #include "engine/pool/ObjectPool.h"
 #include "play/effects/PooledEffect.h"
+#include "engine/ProcessSingleton.h"
 
 namespace Trelix6 {
 
 namespace {
 
-engine::WeakRef<SceneStateManager>& Registered() {
-    static engine::WeakRef<SceneStateManager> instance;
+engine::SceneSingleton<SceneStateManager>& Registered() {
+    static engine::SceneSingleton<SceneStateManager> instance;
     return instance;
 }
 
@@ -44,17 +45,17 @@ SceneStateManager& SceneStateManager::Instance() {
     if (SceneStateManager* s = Registered().get()) return *s;
     engine::GameObject& go = engine::Engine::get().createObject(kObjectName);
     SceneStateManager& made = go.addComponent<SceneStateManager>();
-    if (!Registered()) Registered() = &made;
+    if (!Registered().has()) Registered().set(made);
     return made;
 }
 
 bool SceneStateManager::IsInstanceNull() { return Registered().get() == nullptr; }
 
-void SceneStateManager::ResetStatics() { Registered().reset(); }
+void SceneStateManager::ResetForTests() { Registered().reset(); }
 
 void SceneStateManager::onCreate() {
     gameObject().dontDestroyOnLoad();
-    if (!Registered()) Registered() = this;
+    if (!Registered().has()) Registered().set(*this);
     startRoutine(etorFlyInPump());
 }
 

@@ -26,7 +26,7 @@ public:
 
     static SceneStateManager& Instance();
     static bool IsInstanceNull();
-    static void ResetStatics();
+    static void ResetForTests();
 
     void SendMessage(const Net::Orvane::Message::IMessage& message) override;
 

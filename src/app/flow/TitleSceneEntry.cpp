@@ -11,7 +11,7 @@
 #include "data/user/UserData.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "engine/base/AudioDevice.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/base/Log.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/tween/pTween.h"
@@ -53,17 +53,17 @@ engine::Routine TitleSceneEntry::etorTitle() {
     AppServices& services = ApplicationManager::Services();
     UserData& user = UserData::Instance();
 
-    step_ = 1;
+    step_ = TitleStep::OutsideServices;
     if (services.BannerFeed) services.BannerFeed->Init();
     co_await engine::NextFrame{};
 
-    step_ = 2;
+    step_ = TitleStep::SoundSwitches;
     user.SetIsBGM(user.IsBGM());
     user.SetIsSFX(user.IsSFX());
     if (services.Analytics) services.Analytics->Initialize(user.GetAppFullVersion());
     co_await engine::NextFrame{};
 
-    step_ = 3;
+    step_ = TitleStep::ResumeSounds;
     if (engine::AudioDevice* device = Net::Orvane::Halcyx::SoundManager::Instance().Device()) {
         // Twice on purpose: the start-up asks the effect pool to resume twice, and a
         // recording of the calls shows both.
@@ -73,18 +73,18 @@ engine::Routine TitleSceneEntry::etorTitle() {
     if (services.CloudSave) services.CloudSave->Init();
     co_await engine::NextFrame{};
 
-    step_ = 4;
+    step_ = TitleStep::Settle;
     co_await engine::NextFrame{};
     co_await engine::NextFrame{};
 
-    step_ = 5;
+    step_ = TitleStep::WaitForData;
     dataReady_ = false;
     startRoutine(pTween::While([] { return !DataManager::IsAsyncLoadCompleted(); }, {},
                                [this](float) { dataReady_ = true; }));
     while (!dataReady_) co_await engine::NextFrame{};
     co_await engine::NextFrame{};
 
-    step_ = 6;
+    step_ = TitleStep::Reminders;
     if (services.Reminders) {
         services.Reminders->ClearShowing();
         services.Reminders->ClearAll();
@@ -92,7 +92,7 @@ engine::Routine TitleSceneEntry::etorTitle() {
     }
     co_await engine::NextFrame{};
 
-    step_ = 7;
+    step_ = TitleStep::LoadMain;
     ApplicationManager::Instance().StartAnalyticsDependencyCheck();
     if (services.Ads) services.Ads->Init();
     DecideFirstUser();
@@ -101,11 +101,11 @@ engine::Routine TitleSceneEntry::etorTitle() {
     mainLoad_ = SceneDirectory::LoadSceneAdditiveAsync(SceneDirectory::kMainBuildIndex);
     co_await engine::WaitSeconds{kLoadPollSeconds};
 
-    step_ = 8;
+    step_ = TitleStep::WaitForMain;
     while (!mainLoad_->isDone()) co_await engine::WaitSeconds{kLoadPollSeconds};
     co_await engine::NextFrame{};
 
-    step_ = 9;
+    step_ = TitleStep::StartPlayer;
     if (!mainLoad_->succeeded()) {
         Log::error("TitleSceneEntry: the main scene did not load: " + mainLoad_->error());
         done_ = true;
@@ -117,7 +117,7 @@ engine::Routine TitleSceneEntry::etorTitle() {
     SetOpacity(1.0f);
     co_await engine::NextFrame{};
 
-    step_ = 10;
+    step_ = TitleStep::FadeOut;
     while (true) {
         fadeElapsed_ += engine::Time::deltaTime();
         if (fadeElapsed_ >= kFadeSeconds) break;

@@ -25,13 +25,29 @@ public:
     static constexpr const char* kFirstUserLogID = "SendFirstUserStage0";
     static constexpr const char* kFirstPlayCountry = "KR";
 
+    // The title routine's steps, one (or a few) frames each, in order.
+    enum class TitleStep : int {
+        NotStarted = 0,
+        OutsideServices = 1,
+        SoundSwitches = 2,
+        ResumeSounds = 3,
+        Settle = 4,
+        WaitForData = 5,
+        Reminders = 6,
+        LoadMain = 7,
+        WaitForMain = 8,
+        StartPlayer = 9,
+        FadeOut = 10,
+    };
+
     engine::WeakRef<engine::CanvasGroup> TheCanvasGroup;
     std::string CanvasGroupPath;  // from the scene file, resolved at creation
 
     static void FromJson(TitleSceneEntry& entry, const nlohmann::json& props);
 
     // Where the routine is; tests watch it.
-    int Step() const { return step_; }
+    TitleStep CurrentStep() const { return step_; }
+    int Step() const { return static_cast<int>(step_); }
     bool IsFirstUser() const { return isFirstUser_; }
     bool IsDone() const { return done_; }
 
@@ -48,7 +64,7 @@ private:
     void StartPlayer();
     void SetOpacity(float alpha);
 
-    int step_ = 0;
+    TitleStep step_ = TitleStep::NotStarted;
     bool isFirstUser_ = false;
     bool dataReady_ = false;
     bool done_ = false;

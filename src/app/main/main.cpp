@@ -11,7 +11,7 @@
 
 #ifdef TRELIX_HAS_WINDOW
 #include "engine/backend/sdl/FramePacer.h"
-#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/audio/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #endif
 

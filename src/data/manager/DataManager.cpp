@@ -11,6 +11,7 @@
 #include "data/user/UserData.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResourceStore.h"
+#include "engine/ProcessSingleton.h"
 
 namespace Trelix6 {
 
@@ -20,7 +21,7 @@ using engine::Log;
 using Lang = Net::Orvane::Localization::SystemLanguage;
 
 struct Globals {
-    std::unique_ptr<DataManager> instance;
+    engine::OwnedSingleton<DataManager> instance;
     DataManagerContext context;
     bool asyncLoadCompleted = false;
     engine::EventToken loadedToken = 0;
@@ -179,20 +180,20 @@ void DataManager::Initialize() { Instance(); }
 
 DataManager& DataManager::Instance() {
     Globals& g = G();
-    if (!g.instance) {
+    if (!g.instance.has()) {
         g.asyncLoadCompleted = true;
-        g.instance.reset(new DataManager(g.context));
+        g.instance.set(std::unique_ptr<DataManager>(new DataManager(g.context)));
         // Registered exactly once, before the player record raises its first load event.
         auto& loaded = UserData::DataLoadedEvent();
         if (g.loadedToken) loaded.remove(g.loadedToken);
         g.loadedToken = loaded.add(&DataManager::OnUserDataLoaded);
-        g.instance->LoadTables();
-        g.instance->InitFonts();
+        g.instance.get()->LoadTables();
+        g.instance.get()->InitFonts();
     }
-    return *g.instance;
+    return *g.instance.get();
 }
 
-bool DataManager::HasInstance() { return G().instance != nullptr; }
+bool DataManager::HasInstance() { return G().instance.has(); }
 
 bool DataManager::IsAsyncLoadCompleted() { return G().asyncLoadCompleted; }
 

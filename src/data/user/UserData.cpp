@@ -13,6 +13,7 @@
 #include "engine/base/PreferenceStore.h"
 #include "engine/base/StorageFolders.h"
 #include "engine/base/WallClock.h"
+#include "engine/ProcessSingleton.h"
 
 namespace Trelix6 {
 
@@ -21,7 +22,7 @@ namespace {
 using engine::Log;
 
 struct Globals {
-    std::unique_ptr<UserData> instance;
+    engine::OwnedSingleton<UserData> instance;
     UserDataContext context;
 };
 
@@ -54,15 +55,14 @@ void UserData::Initialize() { Instance(); }
 
 UserData& UserData::Instance() {
     Globals& g = G();
-    if (!g.instance) {
+    if (!g.instance.has()) {
         // The singleton exists before the load, so load-event listeners can read it.
-        g.instance.reset(new UserData(g.context));
-        g.instance->Load();
+        g.instance.set(std::unique_ptr<UserData>(new UserData(g.context))).Load();
     }
-    return *g.instance;
+    return *g.instance.get();
 }
 
-bool UserData::HasInstance() { return G().instance != nullptr; }
+bool UserData::HasInstance() { return G().instance.has(); }
 
 void UserData::ResetForTests() {
     G().instance.reset();

@@ -160,6 +160,7 @@ void ResourceStore::waitForReads() {
 
 void ResourceStore::pump() {
     std::vector<std::shared_ptr<Pending>> finished;
+    if (completeOnNextPump_ && !held_) waitForReads();
     {
         std::lock_guard lock(mutex_);
         if (held_ || pending_.empty()) return;

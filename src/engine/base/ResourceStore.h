@@ -55,6 +55,9 @@ public:
     void release();
     // Blocks until the worker has read every queued request.
     void waitForReads();
+    // Headless and scripted runs: every load completes at the first pump() after its
+    // request, however busy the machine, so a run replays frame for frame.
+    void setCompleteOnNextPump(bool on) { completeOnNextPump_ = on; }
     std::size_t pendingCount() const;
 
 private:
@@ -82,6 +85,7 @@ private:
     std::deque<std::shared_ptr<Pending>> pending_;  // request order
     std::deque<std::shared_ptr<Pending>> toRead_;
     bool held_ = false;
+    bool completeOnNextPump_ = false;
     bool stopping_ = false;
     bool reading_ = false;
     std::thread worker_;

@@ -158,14 +158,20 @@ int RecyclingListView::rowAt(float position) const {
     return std::clamp(i, 0, std::max(rowCount() - 1, 0));
 }
 
+std::string RecyclingListView::indexedName(std::string_view name, int index) {
+    return std::string(name) + "[" + std::to_string(index) + "]";
+}
+
 void RecyclingListView::recycle(ListRow& row) {
     row.dataIndex_ = -1;
+    if (!rowName_.empty()) row.gameObject().setName(rowName_);
     row.gameObject().setActive(false);
     pools_[row.key_].rows.emplace_back(&row);
 }
 
 void RecyclingListView::place(ListRow& row, int i) {
     row.dataIndex_ = i;
+    if (!rowName_.empty()) row.gameObject().setName(indexedName(rowName_, i));
     row.view_ = this;
     RectTransform& rt = RectTransform::of(row.gameObject());
     if (rt.anchorMin() != Vector2{0.0f, 1.0f} || rt.anchorMax() != Vector2{1.0f, 1.0f})

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -43,6 +44,13 @@ public:
         padTop_ = top;
         padBottom_ = bottom;
     }
+
+    // With a row name ("StageRow"), a shown row's object is named "StageRow[i]" after its
+    // data index i and a pooled one "StageRow", so scripts reach rows by index.
+    const std::string& rowName() const { return rowName_; }
+    void setRowName(std::string name) { rowName_ = std::move(name); }
+    // "Name[i]": the object name for data index i.
+    static std::string indexedName(std::string_view name, int index);
 
     // A pooled row made by `make` (under the content) for template `key`.
     ListRow& dequeueRow(const std::string& key, const RowFactory& make);
@@ -98,6 +106,7 @@ private:
     void bindScroll();
 
     ListViewDataSource* source_ = nullptr;
+    std::string rowName_;
     std::vector<float> heights_;
     std::vector<float> tops_;
     std::map<int, WeakRef<ListRow>> active_;

@@ -49,7 +49,7 @@
 //   ScrollRect         content, viewport, horizontalScrollbar, verticalScrollbar (paths),
 //                      horizontal, vertical, movementType "unrestricted"|"elastic"|"clamped",
 //                      elasticity, inertia, decelerationRate
-//   RecyclingListView  spacing, paddingTop, paddingBottom, snapping, snapVelocityThreshold,
+//   RecyclingListView  rowName, spacing, paddingTop, paddingBottom, snapping, snapVelocityThreshold,
 //                      snapWatchOffset, snapJumpToOffset, snapRowCenterOffset, snapTweenTime
 //   Camera             orthographicSize, backgroundColor
 //   SpriteRenderer     style, color, size, sortingLayer, sortingOrder, flipX, flipY, material
@@ -242,6 +242,7 @@ void registerWidgets(ComponentRegistry& r) {
     add<RecyclingListView>(r, "RecyclingListView", [](RecyclingListView& v, const JsonProps& p) {
         behaviour(v, p);
         v.setSpacing(p.number("spacing", v.spacing()));
+        v.setRowName(p.text("rowName", v.rowName()));
         v.setPadding(p.number("paddingTop", v.paddingTop()), p.number("paddingBottom", v.paddingBottom()));
         v.setSnapping(p.flag("snapping", v.snapping()));
         if (p.has("snapVelocityThreshold")) v.setSnapVelocityThreshold(p.number("snapVelocityThreshold", 100.0f));

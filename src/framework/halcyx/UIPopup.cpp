@@ -7,7 +7,7 @@
 
 namespace Net::Orvane::Halcyx {
 
-void UIPopup::ResetStatics() {
+void UIPopup::ResetForTests() {
     OnPopupOpened.clear();
     OnPopupClosed.clear();
     LastPopupStack.Clear();

@@ -19,11 +19,11 @@ class UIPopup : public engine::Behaviour, public UIWindow {
 public:
     static constexpr float kOpenInputBlockSeconds = 0.5f;
 
-    // Process-wide; ResetStatics() empties them (tests, and nothing else).
+    // Process-wide; ResetForTests() empties them (tests, and nothing else).
     static inline PopupEvent OnPopupOpened;
     static inline PopupEvent OnPopupClosed;
     static inline PopupStack LastPopupStack;
-    static void ResetStatics();
+    static void ResetForTests();
 
     void OnCreate() override {}
     void Open() override;

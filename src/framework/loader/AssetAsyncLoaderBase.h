@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/base/Log.h"
 #include "framework/loader/LoaderTask.h"
+#include "engine/ProcessSingleton.h"
 
 namespace Net::Orvane::Halcyx {
 
@@ -27,11 +28,10 @@ public:
         if (TLoader* l = _instance.get()) return *l;
         auto& go = engine::Engine::get().createObject(TLoader::kObjectName);
         TLoader& made = go.template addComponent<TLoader>();
-        _instance = &made;
-        return made;
+        return _instance.set(made);
     }
     // Tests: forget the loader of this type.
-    static void ResetStatics() { _instance.reset(); }
+    static void ResetForTests() { _instance.reset(); }
 
     // The request must already be started by the caller.
     void RegistLoader(std::shared_ptr<TRequest> request, CompletedAction completeAction) {
@@ -62,7 +62,7 @@ protected:
         _flushDestroys.clear();
     }
 
-    static inline engine::WeakRef<TLoader> _instance;
+    static inline engine::SceneSingleton<TLoader> _instance;
     std::vector<Task> _requests;
     std::vector<Task> _flushDestroys;
     std::uint64_t _nextSerial = 0;

@@ -31,7 +31,7 @@ void LocalizeLabel::SetSource(std::shared_ptr<ILocalizationSource> source) {
 
 ILocalizationSource& LocalizeLabel::Source() { return *SourceSlot(); }
 
-void LocalizeLabel::ResetSource() { SetSource(nullptr); }
+void LocalizeLabel::ResetForTests() { SetSource(nullptr); }
 
 void LocalizeLabel::ForceKeyChange(std::string key) {
     _paramValues.clear();

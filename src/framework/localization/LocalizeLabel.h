@@ -29,7 +29,7 @@ public:
     // Process-wide; tests reset it. Without a source labels have no texts and no fonts.
     static void SetSource(std::shared_ptr<ILocalizationSource> source);
     static ILocalizationSource& Source();
-    static void ResetSource();
+    static void ResetForTests();
 
     std::string Key;
     int TMFontIndex = kNoMaterial;

@@ -66,7 +66,7 @@ void Selector::SeedAndReset(std::uint32_t seed, std::int32_t sequence) {
     s.xxHashSequence = sequence;
 }
 
-void Selector::Reset() { state() = SelectorState{}; }
+void Selector::ResetForTests() { state() = SelectorState{}; }
 
 std::int32_t Selector::NextSequence() {
     EnsureSeeded();

@@ -46,7 +46,7 @@ public:
     // Tests and tools only: start over from `seed` at the counter value `sequence`.
     static void SeedAndReset(std::uint32_t seed, std::int32_t sequence = kFirstSequence);
     // Tests and tools only: forget the seed, so the next draw seeds from the clock again.
-    static void Reset();
+    static void ResetForTests();
     // The counter value the next draw will hash.
     static std::int32_t NextSequence();
     static std::uint32_t Seed();

@@ -4,14 +4,15 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/base/AudioDevice.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/base/Log.h"
+#include "engine/ProcessSingleton.h"
 
 namespace Net::Orvane::Halcyx {
 
 namespace {
 
-engine::WeakRef<SoundManager> g_instance;
+engine::SceneSingleton<SoundManager> g_instance;
 SoundManager::TemplateMaker g_maker;
 
 std::vector<std::string> pathsById(const std::vector<SoundEffectEntry>& effects) {
@@ -40,7 +41,7 @@ void SoundManager::SetTemplateMaker(TemplateMaker maker) { g_maker = std::move(m
 
 void SoundManager::Initialize() { Instance(); }
 
-bool SoundManager::HasInstance() { return g_instance.get() != nullptr; }
+bool SoundManager::HasInstance() { return g_instance.has(); }
 
 SoundManager& SoundManager::Instance() {
     if (SoundManager* sm = g_instance.get()) return *sm;
@@ -50,11 +51,11 @@ SoundManager& SoundManager::Instance() {
         made = &engine::Engine::get().createObject(kTemplateName).addComponent<SoundManager>();
     }
     made->gameObject().setName(kTemplateName);
-    g_instance = made;
+    g_instance.set(*made);
     return *made;
 }
 
-void SoundManager::ResetStatics() {
+void SoundManager::ResetForTests() {
     g_instance.reset();
     g_maker = nullptr;
 }
@@ -66,7 +67,7 @@ SoundManager::SoundManager(engine::AudioDevice* device, const std::vector<SoundE
 }
 
 void SoundManager::onCreate() {
-    if (!g_instance.get()) g_instance = this;
+    if (!g_instance.has()) g_instance.set(*this);
     gameObject().dontDestroyOnLoad();
     LoadEffects();
     AudioSourceInst.loop = true;

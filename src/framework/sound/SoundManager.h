@@ -39,7 +39,7 @@ public:
     static SoundManager& Instance();
     static bool HasInstance();
     // Tests: forget the manager and the template maker.
-    static void ResetStatics();
+    static void ResetForTests();
 
     SoundManager() = default;
     // `effects` fills ADR_AudiosPath by id; `musicClip` starts looping at creation.

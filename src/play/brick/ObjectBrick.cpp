@@ -12,6 +12,7 @@
 #include "framework/effects/ScoreTextInst.h"
 #include "play/ball/ObjectBall.h"
 #include "play/core/Constant.h"
+#include "play/core/ReflectCode.h"
 #include "play/effects/PooledEffect.h"
 #include "play/messages/AppearanceExitStateBrickMessage.h"
 #include "play/messages/DestroyObjectBrickMessage.h"
@@ -482,7 +483,7 @@ void ObjectBrick::resetDamageBookkeeping() {
 }
 
 void ObjectBrick::OnBallContact(ObjectBall& aBall, std::int32_t& reflectType) {
-    reflectType = 1;
+    reflectType = ToInt(ReflectCode::Reflect);
     IPlayServices* sfx = world_ ? world_->Context().Services : nullptr;
     auto play = [&](int id) { if (sfx) sfx->PlaySFX(id); };
     const int action = blockData_.ActionTypeInt;
@@ -498,12 +499,12 @@ void ObjectBrick::OnBallContact(ObjectBall& aBall, std::int32_t& reflectType) {
     if (item == 0) {
         play(aBall.IsImpactBallState() ? Constant::AudEffID_Thunder : Constant::AudEffID_BrickHit);
     } else {
-        reflectType = 0;
+        reflectType = ToInt(ReflectCode::Pass);
         switch (item) {
             case Constant::BrickItemTypeFan:
                 play(Constant::AudEffID_BrickHit);
                 DoTriggerItem();
-                reflectType = 2;
+                reflectType = ToInt(ReflectCode::Fan);
                 break;
             case Constant::BrickItemTypeWarpEnter: {
                 play(Constant::AudEffID_BrickHit);
@@ -513,7 +514,7 @@ void ObjectBrick::OnBallContact(ObjectBall& aBall, std::int32_t& reflectType) {
                 if (exit) {
                     exit->DoTriggerItem();
                     exit->isItemTriggered_ = true;
-                    reflectType = 3;
+                    reflectType = ToInt(ReflectCode::Warp);
                 }
                 // Without its exit the entrance lets the ball pass.
                 return;
@@ -523,7 +524,7 @@ void ObjectBrick::OnBallContact(ObjectBall& aBall, std::int32_t& reflectType) {
                 play(Constant::AudEffID_BrickHit);
                 aBall.TheRotatorBrick = this;
                 DoTriggerItem();
-                reflectType = 4;
+                reflectType = ToInt(ReflectCode::Rotator);
                 break;
             default:
                 if (isExtraBallKind(item)) {

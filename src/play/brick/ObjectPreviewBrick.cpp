@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "play/core/Constant.h"
+#include "play/core/ReflectCode.h"
 #include "play/effects/PooledEffect.h"
 
 namespace Trelix6 {
@@ -40,15 +41,15 @@ void ObjectPreviewBrick::Init(const BlockData& aBlockData, std::int32_t hp) {
 }
 
 void ObjectPreviewBrick::OnBallContact(ObjectBall& /*aBal*/, std::int32_t& reflectType) {
-    reflectType = 1;
+    reflectType = ToInt(ReflectCode::Reflect);
     if (isDestroying_) {
-        reflectType = 0;
+        reflectType = ToInt(ReflectCode::Pass);
         return;
     }
     hp_ = std::max(0, hp_ - 1);
     if (!TheTexts.empty()) TheTexts[0].Text = std::to_string(hp_);
     if (hp_ <= 0) {
-        reflectType = 0;
+        reflectType = ToInt(ReflectCode::Pass);
         OnBrickDestroy();
     }
 }

@@ -29,13 +29,14 @@
 #include "play/messages/GameOverTXWorldMessage.h"
 #include "play/messages/ReturnBallGameManagerMessage.h"
 #include "play/messages/ShootingDirGameManagerMessage.h"
+#include "engine/ProcessSingleton.h"
 
 namespace Trelix6 {
 
 namespace {
 
-engine::WeakRef<GameManager>& registeredInstance() {
-    static engine::WeakRef<GameManager> instance;
+engine::SceneSingleton<GameManager>& registeredInstance() {
+    static engine::SceneSingleton<GameManager> instance;
     return instance;
 }
 
@@ -77,7 +78,7 @@ GameManager* GameManager::Instance() { return registeredInstance().get(); }
 
 void GameManager::onCreate() {
     if (!registeredInstance().get()) {
-        registeredInstance() = this;
+        registeredInstance().set(*this);
         registered_ = true;
         gameObject().dontDestroyOnLoad();
     }

@@ -45,7 +45,7 @@ void HeadlessPlayRuntime::Shutdown() {
     engine_.reset();
     UserData::ResetForTests();
     DataManager::ResetForTests();
-    Net::Orvane::Randomize::Selector::Reset();
+    Net::Orvane::Randomize::Selector::ResetForTests();
 }
 
 }  // namespace Trelix6

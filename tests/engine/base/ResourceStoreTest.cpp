@@ -92,6 +92,18 @@ TEST_F(ResourceStoreTest, AsyncLoadsCompleteOnlyInPumpOnTheCallersThread) {
     EXPECT_EQ(completed.size(), 2u);  // reported once
 }
 
+TEST_F(ResourceStoreTest, FrameLockedLoadsCompleteAtTheNextPumpWithoutWaitingOnTheWorker) {
+    store.setCompleteOnNextPump(true);
+    int completed = 0;
+    for (int i = 0; i < 20; ++i) {
+        auto r = store.loadAsync(i % 2 ? "MapData/3" : "Tables/items", i % 2 ? ResourceKind::Bytes : ResourceKind::Json,
+                                 [&](const ResourceRequest&) { ++completed; });
+        store.pump();  // no waitForReads(): the next pump is always enough
+        EXPECT_TRUE(r->isDone()) << i;
+    }
+    EXPECT_EQ(completed, 20);
+}
+
 TEST_F(ResourceStoreTest, HeldCompletionsWaitForRelease) {
     int calls = 0;
     store.hold();

@@ -152,4 +152,18 @@ TEST_F(UiListViewTest, SnapsOnceSlowAndReports) {
     EXPECT_TRUE(scroll->inertia());
 }
 
+TEST_F(UiListViewTest, RowsAreNamedAfterTheirDataIndexAndRenamedWhenReused) {
+    list->setRowName("StageRow");
+    list->reloadData();
+    EXPECT_NE(engine.find("Canvas/Stages/Content/StageRow[0]"), nullptr);
+    EXPECT_NE(engine.find("Canvas/Stages/Content/StageRow[4]"), nullptr);
+    list->setScrollPosition(3000);  // rows 30.. in view: the same objects, new names
+    frame();
+    EXPECT_EQ(engine.find("Canvas/Stages/Content/StageRow[0]"), nullptr);
+    ListRow* row = list->rowFor(31);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->gameObject().name(), "StageRow[31]");
+    EXPECT_EQ(RecyclingListView::indexedName("Stage", 12), "Stage[12]");
+}
+
 }  // namespace

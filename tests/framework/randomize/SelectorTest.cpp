@@ -56,7 +56,7 @@ class SelectorTest : public ::testing::Test {
 protected:
     void SetUp() override { Selector::SeedAndReset(kSeed); }
     void TearDown() override {
-        Selector::Reset();
+        Selector::ResetForTests();
         engine::WallClock::reset();
     }
     static std::uint32_t hashAt(int draw) { return refHash(kSeed, INT32_MIN + draw); }
@@ -208,7 +208,7 @@ TEST_F(SelectorTest, ShuffleIsFisherYatesFromTheEnd) {
 TEST_F(SelectorTest, SeedsFromTheClockOnFirstUse) {
     const std::int64_t ticks = 638448068960000000 + 123;
     engine::WallClock::useFixed(ticks, false);
-    Selector::Reset();
+    Selector::ResetForTests();
     const std::uint32_t seed = static_cast<std::uint32_t>(ticks);
     EXPECT_EQ(Selector::RandomValue(), refValue(refHash(seed, INT32_MIN)));
     EXPECT_EQ(Selector::Seed(), seed);

@@ -98,7 +98,7 @@ protected:
         runtime_ = std::make_unique<HeadlessPlayRuntime>(options);
         engine_ = &runtime_->Engine();
         UICommonNotification::ResetAllNotify();
-        Net::Orvane::Halcyx::UIPopup::ResetStatics();
+        Net::Orvane::Halcyx::UIPopup::ResetForTests();
         logToken_ = engine::Log::addSink([this](const engine::LogEntry& e) { log_.push_back(e.text); });
 
         store_ = std::make_unique<engine::ResourceStore>(MenuTestAssets());
@@ -124,9 +124,9 @@ protected:
     void TearDown() override {
         if (logToken_) engine::Log::removeSink(logToken_);
         UICommonNotification::ResetAllNotify();
-        Net::Orvane::Halcyx::UIPopup::ResetStatics();
+        Net::Orvane::Halcyx::UIPopup::ResetForTests();
         loader_.reset();
-        Net::Orvane::Localization::LocalizeLabel::ResetSource();
+        Net::Orvane::Localization::LocalizeLabel::ResetForTests();
         if (runtime_) runtime_->Shutdown();
         std::filesystem::remove_all(folder_);
     }

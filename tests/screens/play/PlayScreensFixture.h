@@ -125,7 +125,7 @@ protected:
     void TearDown() override {
         if (engine_) {
             if (GameManager* gm = board_ ? board_->Manager() : nullptr) gm->TheWorld().TerminateWorld();
-            Net::Orvane::Halcyx::UIPopup::ResetStatics();
+            Net::Orvane::Halcyx::UIPopup::ResetForTests();
             runtime_.reset();
             engine_ = nullptr;
             std::error_code ec;

@@ -12,6 +12,7 @@
 #include "SoundSpec.h"
 #include "ToneSynth.h"
 #include "WavWriter.h"
+#include "support/TempFolder.h"
 
 using namespace trelix::sound;
 namespace fs = std::filesystem;
@@ -121,9 +122,8 @@ TEST(SoundToolTest, SpecFaultsAreNamed) {
 
 class SoundBuildTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("trelix-sound-" + std::to_string(::getpid()));
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    trelix::test::TempFolder folder{"trelix-sound"};
+    fs::path dir = folder.path();
     fs::path spec(const std::string& text) {
         std::ofstream(dir / "sounds.json") << text;
         return dir / "sounds.json";

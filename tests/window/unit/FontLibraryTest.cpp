@@ -5,6 +5,7 @@
 
 #include "engine/backend/sdl/FontLibrary.h"
 #include "engine/base/Log.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -13,12 +14,12 @@ namespace {
 
 class FontLibraryTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("trelix-fonts-" + std::to_string(::getpid()));
+    trelix::test::TempFolder folder{"trelix-fonts"};
+    fs::path dir = folder.path();
     void SetUp() override {
         fs::create_directories(dir / "truetype");
         fs::create_directories(dir / "opentype");
     }
-    void TearDown() override { fs::remove_all(dir); }
     void touch(const fs::path& p) { std::ofstream(p) << "x"; }
     FontLibrary library() { return FontLibrary({dir / "truetype", dir / "opentype"}); }
 };

@@ -7,6 +7,7 @@
 
 #include "engine/backend/sdl/PngWriter.h"
 #include "engine/image/Texture.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -14,7 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(PngWriterTest, WritesWhatADecoderReadsBack) {
-    fs::path file = fs::temp_directory_path() / ("trelix-png-" + std::to_string(::getpid()) + ".png");
+    const trelix::test::TempFolder folder("trelix-png");
+    const fs::path file = folder / "written.png";
     const std::vector<std::uint8_t> rgba = {
         255, 0, 0, 255,   0, 255, 0, 255,   0, 0, 255, 255,
         10, 20, 30, 128,  255, 255, 255, 0, 1, 2, 3, 4,
@@ -28,13 +30,13 @@ TEST(PngWriterTest, WritesWhatADecoderReadsBack) {
     EXPECT_EQ(t.width(), 3);
     EXPECT_EQ(t.height(), 2);
     EXPECT_EQ(t.pixels(), rgba);
-    fs::remove(file);
 }
 
 TEST(PngWriterTest, RefusesShortPicturesAndUnwritablePaths) {
     std::vector<std::uint8_t> few(8, 0);
     std::string why;
-    EXPECT_FALSE(PngWriter::write(fs::temp_directory_path() / "trelix-short.png", 3, 2, few, &why));
+    const trelix::test::TempFolder folder("trelix-png");
+    EXPECT_FALSE(PngWriter::write(folder / "short.png", 3, 2, few, &why));
     EXPECT_FALSE(why.empty());
     std::vector<std::uint8_t> one(4, 0);
     EXPECT_FALSE(PngWriter::write("/nonexistent-folder/x.png", 1, 1, one, &why));

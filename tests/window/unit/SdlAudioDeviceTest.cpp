@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "WavWriter.h"
-#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/audio/SdlAudioDevice.h"
 #include "engine/base/Log.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -15,7 +16,8 @@ namespace {
 
 class SdlAudioDeviceTest : public ::testing::Test {
 protected:
-    fs::path root = fs::temp_directory_path() / ("trelix-audio-" + std::to_string(::getpid()));
+    trelix::test::TempFolder folder{"trelix-audio"};
+    fs::path root = folder.path();
     void SetUp() override {
         fs::create_directories(root / "Sounds");
         std::vector<float> tone(22050, 0.0f);  // one second, long enough to still be playing
@@ -24,7 +26,6 @@ protected:
         ASSERT_TRUE(trelix::sound::WavWriter::write(root / "Sounds/loop.wav", tone, 22050));
     }
     void TearDown() override {
-        fs::remove_all(root);
         unsetenv("SDL_AUDIODRIVER");
     }
 };

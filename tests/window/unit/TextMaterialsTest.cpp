@@ -5,6 +5,7 @@
 
 #include "engine/backend/sdl/TextMaterials.h"
 #include "engine/base/Log.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -59,7 +60,8 @@ namespace {
 
 TEST(TextMaterialsResourceTest, MaterialResourcesUnderTheAssetsFolderAreRead) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("trelix-materials-" + std::to_string(::getpid()));
+    const trelix::test::TempFolder folder("trelix-materials");
+    const fs::path root = folder.path();
     fs::create_directories(root / "Fonts & Materials");
     std::ofstream(root / "Fonts & Materials/GodoB Shadow3.json")
         << R"({"type": "material", "font": "GodoB", "outline": 2, "shadow": {"offset": [3, -3], "color": [0, 0, 0, 0.7]}})";
@@ -77,7 +79,6 @@ TEST(TextMaterialsResourceTest, MaterialResourcesUnderTheAssetsFolderAreRead) {
     EXPECT_EQ(log.errors().size(), 1u);
     EXPECT_TRUE(m.find("Fonts & Materials/GodoB Shadow").hasShadow());  // no file: built in
     EXPECT_FALSE(m.find("../outside").hasShadow());
-    fs::remove_all(root);
 }
 
 }  // namespace

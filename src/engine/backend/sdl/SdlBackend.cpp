@@ -46,12 +46,15 @@ bool SdlBackend::open(Engine& engine) {
         }
         startedVideo_ = true;
     }
-    // Without a display SDL falls back to a driver that draws nowhere; that is no window,
-    // unless it was asked for by name.
+    // With no display named SDL falls back to a driver that draws nowhere; that is no
+    // window, unless it was asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
     const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    if (invisible && !(asked && *asked)) {
+    if (invisible && !named("SDL_VIDEODRIVER") && !named("DISPLAY") && !named("WAYLAND_DISPLAY")) {
         Log::error(std::string("window: no display (SDL offers only its ") + driver + " driver)");
         if (std::exchange(startedVideo_, false)) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "engine/ui/EstimatedTextMeasurer.h"
 #include "engine/ui/TextMeasurer.h"
 
@@ -15,8 +18,12 @@ public:
     explicit SdlTextMeasurer(SdlTextRenderer& text) : text_(text) {}
     TextSize measure(std::string_view text, std::string_view fontId, float fontSize, float wrapWidth) const override;
 
+    static constexpr std::size_t kCachedSizes = 512;
+
 private:
     SdlTextRenderer& text_;
+    // Layouts measure their labels every frame: sizes are kept per text, font, size and wrap.
+    mutable std::unordered_map<std::string, TextSize> sizes_;
     EstimatedTextMeasurer fallback_;
 };
 

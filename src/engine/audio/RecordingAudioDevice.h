@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/AudioDevice.h"
+#include "engine/audio/AudioDevice.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/base/RecordingAudioDevice.h"
+#include "engine/audio/RecordingAudioDevice.h"
 
 #include <algorithm>
 

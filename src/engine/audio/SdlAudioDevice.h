@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/AudioDevice.h"
+#include "engine/audio/AudioDevice.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/base/RecordingAudioDevice.h"
+#include "engine/audio/RecordingAudioDevice.h"
 
 using engine::AudioDevice;
 using engine::EffectPlayback;

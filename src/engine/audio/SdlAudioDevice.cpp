@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/audio/SdlAudioDevice.h"
 
 #include <algorithm>
 #include <system_error>
