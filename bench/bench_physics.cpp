@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "engine/physics/PhysicsScene2D.h"
@@ -84,14 +85,17 @@ std::vector<Cast> bounces() {
 }
 
 void runCasts(benchmark::State& state, bool grid, const std::vector<Cast>& casts, float distance,
-              std::int32_t mask) {
+              std::int32_t mask, std::size_t wanted = 16, bool untilFirst = false) {
     Board board(grid);
     std::array<CastHit2D, 16> hits{};
+    PhysicsScene2D::CastOptions options;
+    options.untilFirst = untilFirst;
     std::size_t i = 0;
     long total = 0;
     for (auto _ : state) {
         const Cast& c = casts[i++ & 1023];
-        int n = board.scene.circleCast(c.origin, kRadius, c.direction, distance, mask, hits);
+        int n = board.scene.circleCast(c.origin, kRadius, c.direction, distance, mask, std::span(hits).first(wanted),
+                                       options);
         total += n;
         benchmark::DoNotOptimize(hits.data());
     }
@@ -107,6 +111,9 @@ void BM_BounceCastNoGrid(benchmark::State& state) { runCasts(state, false, bounc
 // One frame's step (15 units/s at 70 frames/s) from a contact.
 void BM_StepCast(benchmark::State& state) { runCasts(state, true, bounces(), 15.0f / 70.0f, kBallMask); }
 void BM_StepCastNoGrid(benchmark::State& state) { runCasts(state, false, bounces(), 15.0f / 70.0f, kBallMask); }
+// The casts a ball makes: the next contact and what touches at the same spot, no further.
+void BM_LaunchCastFirst(benchmark::State& state) { runCasts(state, true, launches(), 9999, kBallMask, 3, true); }
+void BM_BounceCastFirst(benchmark::State& state) { runCasts(state, true, bounces(), 9999, kBallMask, 3, true); }
 // The aiming guide's cast against the walls only.
 void BM_AimCast(benchmark::State& state) { runCasts(state, true, launches(), 9999, kWallMask); }
 
@@ -128,6 +135,8 @@ void BM_MoveBrick(benchmark::State& state) {
 
 BENCHMARK(BM_LaunchCast);
 BENCHMARK(BM_LaunchCastNoGrid);
+BENCHMARK(BM_LaunchCastFirst);
+BENCHMARK(BM_BounceCastFirst);
 BENCHMARK(BM_BounceCast);
 BENCHMARK(BM_BounceCastNoGrid);
 BENCHMARK(BM_StepCast);

@@ -2,10 +2,12 @@
 // runs the world's tick and every ball's own step (its casts and reflections).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <unistd.h>
 
@@ -15,6 +17,35 @@
 #include "engine/colliders/Collider2DComponent.h"
 #include "play/controller/HeadlessPlaySession.h"
 #include "play/core/Constant.h"
+
+// Every heap allocation of the process is counted, so the bench can report how many a frame
+// of steady flight makes. (The compiler takes the malloc inside for a mismatch with delete.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -61,6 +92,8 @@ public:
         options.DataFolder = data_;
         session_ = std::make_unique<HeadlessPlaySession>(options);
         session_->Step(kDt);
+        // The Infinity maps load one a frame from the start; that work is not flight.
+        session_->StepUntil([&] { return session_->Manager().IsInfinityPreloaded(); }, 10'000, kDt);
         // The return line reflects like a wall, so every ball stays in flight.
         if (engine::GameObject* bottom = session_->Board().Root().find("Bounds/BoundDown")) {
             bottom->setLayer(Constant::LayerSideUpBound);
@@ -99,7 +132,11 @@ void BM_WorldFrame(benchmark::State& state) {
         state.SkipWithError(("only " + std::to_string(inFlight) + " balls in flight").c_str());
         return;
     }
+    const long long allocationsBefore = gAllocations.load();
     for (auto _ : state) bench.session().Step(kDt);
+    const long long allocations = gAllocations.load() - allocationsBefore;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["balls"] = static_cast<double>(bench.session().World().AllBallCount());
     state.counters["ns_per_ball"] = benchmark::Counter(static_cast<double>(inFlight) * static_cast<double>(state.iterations()),
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

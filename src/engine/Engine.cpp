@@ -80,10 +80,15 @@ void Engine::stepSuspended(float unscaledDt) {
 }
 
 void Engine::runHooks(Phase phase) {
-    std::vector<std::function<void()>> fns;
+    // The hooks of the phase as they stand now: one removed meanwhile still runs, one added
+    // waits for the next frame. The lists are kept per nesting depth and reused.
+    if (hookRunDepth_ >= hookRuns_.size()) hookRuns_.resize(hookRunDepth_ + 1);
+    std::vector<std::shared_ptr<Hook>>& run = hookRuns_[hookRunDepth_++];
     for (auto& h : hooks_)
-        if (h.phase == phase) fns.push_back(h.fn);
-    for (auto& f : fns) f();
+        if (h->phase == phase) run.push_back(h);
+    for (std::size_t i = 0; i < run.size(); ++i) run[i]->fn();
+    run.clear();
+    --hookRunDepth_;
 }
 
 void Engine::runUpdates(bool late) {
@@ -103,12 +108,12 @@ void Engine::runUpdates(bool late) {
 
 int Engine::addHook(Phase phase, std::function<void()> fn) {
     int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(fn)});
+    hooks_.push_back(std::make_shared<Hook>(Hook{id, phase, std::move(fn)}));
     return id;
 }
 
 void Engine::removeHook(int id) {
-    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+    std::erase_if(hooks_, [id](const std::shared_ptr<Hook>& h) { return h->id == id; });
 }
 
 void Engine::registerBehaviour(Behaviour& b) { behaviours_.push_back({&b, b.life()}); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -148,7 +149,9 @@ private:
     Scene* persistent_ = nullptr;
     Scene* active_ = nullptr;
     std::vector<Registered> behaviours_;
-    std::vector<Hook> hooks_;
+    std::vector<std::shared_ptr<Hook>> hooks_;
+    std::deque<std::vector<std::shared_ptr<Hook>>> hookRuns_;  // a deque: growing keeps the outer runs in place
+    std::size_t hookRunDepth_ = 0;
     int nextHookId_ = 1;
     std::vector<WeakRef<GameObject>> destroyObjects_;
     std::vector<WeakRef<Component>> destroyComponents_;

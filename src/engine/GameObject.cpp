@@ -114,6 +114,7 @@ void GameObject::setParent(GameObject* newParent) {
         }
     }
     if (!self) return;
+    transform().touch();  // the world placement follows the new parent
     if (newParent) {
         parent_ = newParent;
         setSceneRecursive(newParent->scene_);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/Object.h"
+#include "engine/base/SmallBlockPool.h"
 
 namespace engine {
 
@@ -53,6 +54,11 @@ enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, While, Child
 
 struct Routine::promise_type {
     RoutineState* state = nullptr;  // set when started
+
+    // Routines are started and finished all the time (a pulse per hit); their frames are
+    // recycled instead of going back to the heap.
+    static void* operator new(std::size_t size) { return SmallBlockPool::allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { SmallBlockPool::release(frame, size); }
 
     Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Behaviour.h"
+#include "engine/base/SmallBlockAllocator.h"
 #include "engine/FrameClock.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ RoutineScheduler::~RoutineScheduler() { clear(); }
 
 RoutineHandle RoutineScheduler::start(Routine routine, Behaviour* owner) {
     if (!routine.valid()) return {};
-    auto s = std::make_shared<RoutineState>();
+    auto s = std::allocate_shared<RoutineState>(SmallBlockAllocator<RoutineState>{});
     s->handle = routine.release();
     s->scheduler = this;
     s->owner = owner;

@@ -1,19 +1,26 @@
 #include "engine/Transform.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 
 namespace engine {
 namespace {
 
 Vector3 rotateZ(Vector3 v, float degrees) {
+    // Most objects are not turned; a turn by 0 would give v itself after a sine and a cosine.
+    if (degrees == 0.0f) return v;
     Vector2 r = Vector2::rotate(v.xy(), degrees);
     return {r.x, r.y, v.z};
 }
 
 }  // namespace
 
+bool Transform::unitScale() const { return localScale_.x == 1.0f && localScale_.y == 1.0f && localScale_.z == 1.0f; }
+
 Vector3 Transform::transformPoint(Vector3 local) const {
-    Vector3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
+    // Scaling by 1 would change nothing; most objects are not scaled.
+    const Vector3 scaled = unitScale() ? local : Vector3{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
     Vector3 inParent = rotateZ(scaled, localRotation_) + localPosition_;
     GameObject* p = owner_.parent();
     return p ? p->transform().transformPoint(inParent) : inParent;
@@ -23,6 +30,7 @@ Vector3 Transform::inverseTransformPoint(Vector3 world) const {
     GameObject* p = owner_.parent();
     Vector3 inParent = p ? p->transform().inverseTransformPoint(world) : world;
     Vector3 v = rotateZ(inParent - localPosition_, -localRotation_);
+    if (unitScale()) return v;
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
 }
@@ -35,6 +43,7 @@ Vector3 Transform::position() const {
 void Transform::setPosition(Vector3 world) {
     GameObject* p = owner_.parent();
     localPosition_ = p ? p->transform().inverseTransformPoint(world) : world;
+    touch();
 }
 
 float Transform::rotation() const {
@@ -45,6 +54,13 @@ float Transform::rotation() const {
 void Transform::setRotation(float worldDegrees) {
     GameObject* p = owner_.parent();
     localRotation_ = p ? worldDegrees - p->transform().rotation() : worldDegrees;
+    touch();
+}
+
+std::uint64_t Transform::chainStamp() const {
+    std::uint64_t newest = stamp_;
+    for (GameObject* p = owner_.parent(); p; p = p->parent()) newest = std::max(newest, p->transform().stamp_);
+    return newest;
 }
 
 Vector3 Transform::lossyScale() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Vector3.h"
 
 namespace engine {
@@ -12,11 +14,19 @@ public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalPosition(Vector3 p) { localPosition_ = p; touch(); }
     float localRotation() const { return localRotation_; }
-    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    void setLocalRotation(float degrees) { localRotation_ = degrees; touch(); }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalScale(Vector3 s) { localScale_ = s; touch(); }
+
+    // Every change of a placement (and every change of parent) takes a stamp from one
+    // counter, so a reader that noted lastStamp() can tell later whether an object or any
+    // of its parents has moved since.
+    static std::uint64_t lastStamp() { return s_lastStamp; }
+    // The newest stamp of this transform and its parents.
+    std::uint64_t chainStamp() const;
+    void touch() { stamp_ = ++s_lastStamp; }
 
     // World-space values, composed through the parents.
     Vector3 position() const;
@@ -31,10 +41,14 @@ public:
     GameObject& gameObject() const { return owner_; }
 
 private:
+    bool unitScale() const;
+
     GameObject& owner_;
     Vector3 localPosition_{};
     float localRotation_ = 0.0f;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
+    std::uint64_t stamp_ = ++s_lastStamp;
+    static inline std::uint64_t s_lastStamp = 0;
 };
 
 }  // namespace engine

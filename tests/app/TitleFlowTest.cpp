@@ -1,11 +1,15 @@
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "AppFixture.h"
 #include "app/flow/SceneInstanceManager.h"
 #include "data/save/PackedWebAPIRequestQueue.h"
 #include "services/report/AccountManager.h"
+#include "data/manager/DataManager.h"
 #include "data/save/UnifiedInventoryItemType.h"
 #include "data/user/UserData.h"
+#include "engine/base/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -163,4 +167,30 @@ TEST_F(AppFixture, FirstMainEntryOpensTheDailyRewardAndRotatesTheRescueLadder) {
     main.TheSceneState = SceneState::Main;
     SceneStateManager::Instance().SendMessage(main);
     EXPECT_FALSE(daily.activeSelf()) << "only the first Main entry of a run offers it";
+}
+
+// A run without a window times everything by its frames: the --now clock moves by the frame
+// time however long a frame really takes, and a map asked for in one frame is in by the next.
+TEST_F(AppFixture, HeadlessRunsFollowTheirFramesNotTheWall) {
+    start(options());
+    runTitle();
+    const std::int64_t before = engine::WallClock::nowTicks();
+    const double realBefore = app->Engine().clock().realtime;
+    for (int i = 0; i < 5; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));  // a busy machine
+        app->StepFrame();
+    }
+    const double frameSeconds = app->Engine().clock().realtime - realBefore;
+    EXPECT_NEAR(frameSeconds, 5.0 / 70.0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(engine::WallClock::nowTicks() - before) / engine::WallClock::kTicksPerSecond,
+                frameSeconds, 1e-5);
+
+    const auto& stages = DataManager::Instance().RawStageDataCollection()->DataArray;
+    ASSERT_TRUE(stages && !stages->empty());
+    bool loaded = false;
+    DataManager::Instance().LoadNormalStageMapAsync(*(*stages)[0], [&](std::shared_ptr<StageMapData> map) {
+        loaded = map != nullptr;
+    });
+    app->StepFrame();
+    EXPECT_TRUE(loaded);
 }

@@ -6,6 +6,7 @@
 #include "devtools/editor/EditorRequest.h"
 #include "devtools/editor/WebStageLoader.h"
 #include "devtools/LoopbackEditorServer.h"
+#include "engine/net/HttpClient.h"
 #include "play/ControllerTestFixture.h"
 
 namespace {
@@ -48,7 +49,12 @@ public:
         ControllerTest::SetUp();
         if (IsSkipped()) return;
         EditorRequest::SetServerURL(server.URL());
+        // As in headless runs of the game: the client is polled once a frame and settles there.
+        http = std::make_shared<engine::HttpClient>(engine::HttpClient::Mode::Settled);
+        EditorRequest::SetHttpClient(http);
+        session->Engine().addHook(engine::Engine::Phase::Routines, [h = http] { h->poll(); });
         capture = std::make_unique<engine::LogCapture>();
+        WebStageLoader::Of(gm());
     }
     void TearDown() override {
         EditorRequest::ResetSettings();
@@ -58,13 +64,11 @@ public:
 
     WebStageLoader& loader() { return WebStageLoader::Of(gm()); }
     // Runs frames until the load has ended (and the stage, when one started, has appeared).
-    // The loopback server answers from its own thread, so the wait is bounded in real time.
+    // A settled client answers at the next frame's poll, and the load ends in the frame after;
+    // a few more let the stage appear.
     void Settle() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (loader().IsLoading() && std::chrono::steady_clock::now() < until) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        Step(2);
+        EXPECT_FALSE(loader().IsLoading());
         Step(2);
     }
     const StageMapBlockData* Cell(int column, int row) {
@@ -77,13 +81,14 @@ public:
     }
 
     LoopbackEditorServer server;
+    std::shared_ptr<engine::HttpClient> http;
     std::unique_ptr<engine::LogCapture> capture;
     std::vector<std::string> errors() const { return capture->errors(); }
 };
 
 TEST_F(WebStageLoaderTest, StageElevenAsksForItsPathWithTheJsonBodyAndStarts) {
     server.Answer(Reply("stage0012", {{5, 0, "BLK001", 4}}));
-    loader().WebStartStage(11);
+    gm().WebStartStage(11);
     EXPECT_EQ(services().PreventCount, 1) << "input is blocked while the request runs";
     Settle();
 
@@ -117,7 +122,7 @@ TEST_F(WebStageLoaderTest, TheReplysStageIdSetsTheIndexUnlessItIsOutsideTheTable
     for (const Case c : {Case{"stage0007", 6}, Case{"stage9999", 11}, Case{"stage0000", 11}, Case{"nodigits", 0},
                          Case{"stage99999999999", 11}}) {
         server.Answer(Reply(c.id, {{0, 0, "BLK001"}}));
-        loader().WebStartStage(11);
+        gm().WebStartStage(11);
         Settle();
         EXPECT_EQ(gm().StageIndex(), c.expected) << c.id;
         world().TerminateWorld();
@@ -130,7 +135,7 @@ TEST_F(WebStageLoaderTest, ABigBrickStandsOnlyAtItsAnchorAndItemsGetOneHitPoint)
     ASSERT_FALSE(big.empty());
     ASSERT_FALSE(item.empty());
     server.Answer(Reply("stage0001", {{3, 2, big, 6, 1}, {4, 2, big, 6, 0}, {7, 4, item, 5}, {0, 1, "BLKnone", 3}}));
-    loader().WebStartStage(0);
+    gm().WebStartStage(0);
     Settle();
     ASSERT_EQ(screens().HudOpenCount, 1);
     ASSERT_NE(Cell(3, 2), nullptr);
@@ -163,7 +168,7 @@ TEST_F(WebStageLoaderTest, FailedLoadsStartNothingAndGiveTheInputBack) {
         server.Answer(c.text, c.status, c.delay);
         capture->clear();
         const int menus = static_cast<int>(std::count(screens().Calls.begin(), screens().Calls.end(), "ReturnToMainMenu"));
-        loader().WebStartStage(0);
+        gm().WebStartStage(0);
         Settle();
         EXPECT_EQ(screens().HudOpenCount, 0) << c.name;
         EXPECT_FALSE(gm().LastStageMapData()) << c.name;
@@ -176,9 +181,9 @@ TEST_F(WebStageLoaderTest, FailedLoadsStartNothingAndGiveTheInputBack) {
 
 TEST_F(WebStageLoaderTest, ANewerLoadStopsTheRunningOneAndItsInputBlockGoesBack) {
     server.Answer(Reply("stage0003", {{0, 0, "BLK001"}}), 200, std::chrono::milliseconds(300));
-    loader().WebStartStage(2);
+    gm().WebStartStage(2);
     EXPECT_EQ(services().PreventCount, 1);
-    loader().WebStartStage(2);
+    gm().WebStartStage(2);
     EXPECT_EQ(services().PreventCount, 1) << "the stopped load gave its block back";
     Settle();
     EXPECT_EQ(services().PreventCount, 0);
@@ -186,17 +191,17 @@ TEST_F(WebStageLoaderTest, ANewerLoadStopsTheRunningOneAndItsInputBlockGoesBack)
 }
 
 TEST_F(WebStageLoaderTest, RequestsOutsideTheTablesOrWithoutAServerStartNothing) {
-    loader().WebStartStage(-1);
-    loader().WebStartStage(static_cast<std::int32_t>(DataManager::Instance().RawStageDataCollection()->DataArray->size()));
+    gm().WebStartStage(-1);
+    gm().WebStartStage(static_cast<std::int32_t>(DataManager::Instance().RawStageDataCollection()->DataArray->size()));
     personal().LastOpenRescueLevelIndex = 99;
-    loader().WebStartRescue();
+    gm().WebStartRescue();
     personal().LastOpenRescueLevelIndex = 0;
     (*personal().RescueLevelIndices)[0] = 77;
-    loader().WebStartRescue();
+    gm().WebStartRescue();
     EXPECT_EQ(errors().size(), 4u);
     EditorRequest::SetServerURL("");
     capture->clear();
-    loader().WebStartStage(0);
+    gm().WebStartStage(0);
     EXPECT_EQ(errors().size(), 1u) << "no server: one error";
     Settle();
     EXPECT_TRUE(server.Requests().empty());
@@ -215,7 +220,7 @@ TEST_F(WebStageLoaderTest, TheRescuePathCarriesTheRowsMapFileNameAndBricksTakeTh
     // A rescue level needs its jail picture, both switches and a clear brick.
     server.Answer(Reply("rescue", {{0, 0, "BLK051"}, {2, 0, "BLK052"}, {4, 0, "BLK053"}, {6, 1, "BLK055", 1, 1},
                                    {9, 5, "BLK001"}}));
-    loader().WebStartRescue();
+    gm().WebStartRescue();
     Settle();
     const auto seen = server.Requests();
     ASSERT_EQ(seen.size(), 1u);
@@ -225,6 +230,18 @@ TEST_F(WebStageLoaderTest, TheRescuePathCarriesTheRowsMapFileNameAndBricksTakeTh
     EXPECT_EQ(gm().StageIndex(), 0) << "the reply's ID names the index; one without digits names 0";
     ASSERT_NE(Cell(9, 5), nullptr);
     EXPECT_EQ(Cell(9, 5)->BlockColorID, "BKC001");
+    EXPECT_EQ(services().PreventCount, 0);
+}
+
+using WebStartWithoutLoadsTest = ControllerTest;
+
+TEST_F(WebStartWithoutLoadsTest, WebStartsLogAnErrorAndStartNothing) {
+    engine::LogCapture capture;
+    gm().WebStartStage(0);
+    gm().WebStartRescue();
+    Step(3);
+    EXPECT_EQ(capture.errors().size(), 2u);
+    EXPECT_EQ(screens().HudOpenCount, 0);
     EXPECT_EQ(services().PreventCount, 0);
 }
 

@@ -74,10 +74,9 @@ editor_missing_stage)
     start_server
     run 'wait 1\nquit\n'
     expect_status 0
-    # A stage outside the table is a bad option, as --stage is; the server is never asked.
     run 'wait 2\nquit\n' --editor-url "$url" --editor-stage 999
     expect_status 2
-    grep -q -- "--editor-stage 999 is not a stage" "$work/out" || fail "no error for stage 999"
+    grep -q "editor-stage 999 is not a stage" "$work/out" || fail "no error for stage 999"
     grep -q "normal/0999" "$work/server" && fail "stage 999 was asked for"
     ;;
 scene_unknown)

@@ -114,8 +114,13 @@ SimGame::Event SimGame::Start(std::string& error) {
         item->Quantity = *options_.Variant;
         dataManager.OnChangeABTestingStageInfo(*options_.Variant);
     }
-    // The controller's first frame starts the Infinity maps loading.
+    // The controller's first frame starts the Infinity maps loading, one a frame; every mode
+    // starts once they are in, so the decoding is not counted as the cost of flight.
     session.Step(options_.Dt);
+    if (!session.StepUntil([&] { return gm.IsInfinityPreloaded(); }, kMaxStartFrames, options_.Dt)) {
+        error = "the Infinity maps did not load";
+        return Event::Stuck;
+    }
 
     if (options_.Map) {
         auto map = readMapFile(*options_.Map, options_.Mode, error);
@@ -157,10 +162,6 @@ SimGame::Event SimGame::Start(std::string& error) {
         personal->LastOpenRescueLevelIndex = *options_.Level - 1;
         gm.StartGameModeRescue();
     } else {
-        if (!session.StepUntil([&] { return gm.IsInfinityPreloaded(); }, kMaxStartFrames, options_.Dt)) {
-            error = "the Infinity maps did not load";
-            return Event::Stuck;
-        }
         gm.StartGameModeInfinity();
     }
 

@@ -18,14 +18,22 @@ GameManager* Manager(const char* what) {
 
 }  // namespace
 
-void EditorWiring::UseEditorServer(SceneFlowHooks& hooks, const std::string& url) {
+void EditorWiring::UseEditorServer(SceneFlowHooks& hooks, const std::string& url,
+                                   std::shared_ptr<engine::HttpClient> http) {
     EditorRequest::SetServerURL(url.empty() ? std::string(Constant::EditorServerURL) : url);
+    EditorRequest::SetHttpClient(std::move(http));
     engine::Log::info("trelix: stages load from the stage-editor server at '" + EditorRequest::ServerURL() + "'");
     hooks.StartStage = [](int stageIndex, bool) {
-        if (GameManager* gm = Manager("the web stage start")) WebStageLoader::Of(*gm).WebStartStage(stageIndex);
+        if (GameManager* gm = Manager("the web stage start")) {
+            WebStageLoader::Of(*gm);
+            gm->WebStartStage(stageIndex);
+        }
     };
     hooks.StartGameModeRescue = [] {
-        if (GameManager* gm = Manager("the web rescue start")) WebStageLoader::Of(*gm).WebStartRescue();
+        if (GameManager* gm = Manager("the web rescue start")) {
+            WebStageLoader::Of(*gm);
+            gm->WebStartRescue();
+        }
     };
 }
 

@@ -33,6 +33,7 @@
 #include "devtools/editor/EditorRequest.h"
 #include "devtools/prototypes/PrototypeComponents.h"
 #include "engine/Scene.h"
+#include "engine/base/FixedClockSource.h"
 #include "engine/base/Log.h"
 #include "engine/base/PreferenceStore.h"
 #include "engine/base/WallClock.h"
@@ -171,7 +172,7 @@ void GameApp::ConfigureServices() {
     PlayWiring::FillSceneFlowHooks(hooks);
     PlayWiring::FillHudHooks(hooks);
     MenuWiring::FillSceneFlowHooks(hooks);
-    if (options_.UsesEditorServer()) EditorWiring::UseEditorServer(hooks, options_.EditorURL);
+    if (options_.UsesEditorServer()) EditorWiring::UseEditorServer(hooks, options_.EditorURL, http_);
     ApplicationManager::Configure(services_, std::move(hooks));
 }
 
@@ -244,6 +245,12 @@ void GameApp::ConfigureData() {
 
     UserDataContext user;
     user.Files = files_;
+    if (Headless()) {
+        // Save retries and the preference write-behind count frame time, not wall time.
+        user.MonotonicSeconds = [this] { return engine_.clock().realtime; };
+        user.Preferences = std::make_shared<engine::PreferenceStore>(
+            *files_, engine::PreferenceStore::kDefaultFileName, [this] { return engine_.clock().realtime; });
+    }
     user.DeviceUniqueIdentifier = DeviceIdentifier();
     user.ApplicationVersion = kApplicationVersion;
     UserDataHooks& hooks = user.Hooks;
@@ -268,6 +275,19 @@ void GameApp::ConfigureData() {
         return &go.addComponent<SoundManager>(device, SoundEffectsOf(AssetsRoot()));
     });
     Net::Orvane::Localization::LocalizeLabel::SetSource(std::make_shared<TableLocalizationSource>());
+}
+
+bool GameApp::Headless() const { return window_.backend == nullptr; }
+
+void GameApp::FollowFrameTime(const std::shared_ptr<engine::FixedClockSource>& clock) {
+    if (!clock) return;
+    // The --now clock of a run without a window moves with the frames, not with the wall.
+    clock->setFollowRealTime(false);
+    engine_.addHook(engine::Engine::Phase::Input, [this, clock, last = engine_.clock().realtime]() mutable {
+        const double now = engine_.clock().realtime;
+        clock->advanceSeconds(now - last);
+        last = now;
+    });
 }
 
 void GameApp::UseWindow(Window window) {
@@ -305,6 +325,7 @@ bool GameApp::Start(std::string& error) {
         error = "--now needs YYYY-MM-DDTHH:MM:SS, not \"" + options_.Now + "\"";
         return false;
     }
+    if (!options_.Now.empty() && Headless()) FollowFrameTime(std::dynamic_pointer_cast<engine::FixedClockSource>(engine::WallClock::source()));
     if (options_.Seed) Net::Orvane::Randomize::Selector::SeedAndReset(*options_.Seed);
     if (!SetUpFolders(error)) return false;
 
@@ -379,13 +400,13 @@ void GameApp::RequestCommandLinePlay() {
     if (*options_.Mode == GameModeType::Infinity && !manager->IsInfinityPreloaded()) return;
     playRequested_ = true;
     const std::int32_t index = options_.Stage - 1;
-    // Stages from the stage-editor server are not in the table; that start reports its own.
-    if (*options_.Mode == GameModeType::Normal && !options_.UsesEditorServer()) {
+    // A stage from the stage-editor server takes its row of the table too.
+    if (*options_.Mode == GameModeType::Normal) {
         const auto& rows = DataManager::Instance().RawStageDataCollection()->DataArray;
         const std::int32_t count = rows ? static_cast<std::int32_t>(rows->size()) : 0;
         if (index >= count) {
-            badOption_ = std::string(options_.EditorStage ? "--editor-stage " : "--stage ") +
-                         std::to_string(options_.Stage) + " is not a stage (there are " +
+            badOption_ = (options_.EditorStage ? "--editor-stage " : "--stage ") + std::to_string(options_.Stage) +
+                         " is not a stage (there are " +
                          std::to_string(count) + ")";
             return;
         }

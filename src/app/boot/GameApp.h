@@ -23,6 +23,9 @@ class HttpClient;
 namespace Net::Orvane::Service {
 class DesktopAdSdk;
 }
+namespace engine {
+class FixedClockSource;
+}
 
 namespace Trelix6 {
 
@@ -103,6 +106,9 @@ private:
     AppServices services_;
     std::shared_ptr<engine::HttpClient> http_;
     std::shared_ptr<Net::Orvane::Service::DesktopAdSdk> adSdk_;
+    // No window: frames run as fast as they can and everything timed follows the frames.
+    bool Headless() const;
+    void FollowFrameTime(const std::shared_ptr<engine::FixedClockSource>& clock);
     Window window_;
     std::shared_ptr<PlayScreenPorts> playScreenPorts_;
     std::vector<ScriptCommand> script_;

@@ -1,13 +1,12 @@
 #include "devtools/editor/EditorRequest.h"
 
-#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <memory>
-#include <thread>
-
-#include <httplib.h>
 
 #include "devtools/editor/EditorRecordJson.h"
 #include "engine/base/Log.h"
+#include "engine/net/HttpClient.h"
 #include "play/core/Constant.h"
 
 namespace Trelix6 {
@@ -17,6 +16,7 @@ namespace {
 struct Settings {
     std::string url{Constant::EditorServerURL};
     float timeout = EditorRequest::kTimeoutSeconds;
+    std::shared_ptr<engine::HttpClient> client;
 };
 
 Settings& settings() {
@@ -24,43 +24,29 @@ Settings& settings() {
     return s;
 }
 
-// Stand-in transport until the engine's client is in.
-struct Pending {
-    std::atomic<bool> done{false};
-    bool networkError = false;
-    int status = 0;
-    std::string body;
-    std::thread worker;
-    ~Pending() {
-        if (worker.joinable()) worker.join();
-    }
+// The answer of one exchange, kept apart from the routine that waits for it.
+struct Exchange {
+    bool done = false;
+    engine::HttpResponse response;
 };
 
-std::shared_ptr<Pending> post(const std::string& url, std::string body, float timeout) {
-    auto p = std::make_shared<Pending>();
-    p->worker = std::thread([p = p.get(), url, body = std::move(body), timeout] {
-        const auto slash = url.find('/', url.find("://") + 3);
-        httplib::Client client(url.substr(0, slash));
-        const auto t = std::chrono::milliseconds(static_cast<long>(timeout * 1000));
-        client.set_connection_timeout(std::chrono::duration_cast<std::chrono::microseconds>(t));
-        client.set_read_timeout(std::chrono::duration_cast<std::chrono::microseconds>(t));
-        auto res = client.Post(url.substr(slash), {{"Content-Type", EditorRequest::kContentType}}, body,
-                               EditorRequest::kContentType);
-        if (!res) {
-            p->networkError = true;
-        } else {
-            p->status = res->status;
-            p->body = res->body;
-        }
-        p->done = true;
-    });
-    return p;
-}
+// Cancels the exchange when the waiting routine is stopped before it ended.
+struct CancelUnlessDone {
+    std::weak_ptr<engine::HttpClient> client;
+    engine::HttpClient::RequestId id = 0;
+    std::shared_ptr<Exchange> exchange;
+    ~CancelUnlessDone() {
+        if (exchange->done) return;
+        if (auto c = client.lock()) c->cancel(id);
+    }
+};
 
 }  // namespace
 
 const std::string& EditorRequest::ServerURL() { return settings().url; }
 void EditorRequest::SetServerURL(std::string url) { settings().url = std::move(url); }
+const std::shared_ptr<engine::HttpClient>& EditorRequest::HttpClient() { return settings().client; }
+void EditorRequest::SetHttpClient(std::shared_ptr<engine::HttpClient> client) { settings().client = std::move(client); }
 float EditorRequest::TimeoutSeconds() { return settings().timeout; }
 void EditorRequest::SetTimeoutSeconds(float seconds) { settings().timeout = seconds; }
 void EditorRequest::ResetSettings() { settings() = Settings{}; }
@@ -88,22 +74,42 @@ std::string EditorRequest::PercentEncode(std::string_view text) {
 
 engine::Routine EditorRequest::etorRequest(std::string rest, nlohmann::json jsonObject, Completion onComplete) {
     const std::string address = AddressOf(rest);
-    auto pending = post(address, jsonObject.dump(TrelixEditor::EditorRecordJson::kIndent), TimeoutSeconds());
-    // Settled at the next frame boundary, so a run repeats frame for frame.
-    co_await engine::NextFrame{};
-    if (pending->worker.joinable()) pending->worker.join();
-    if (pending->networkError) {
-        engine::Log::error("etorRequest: " + address + ": no answer");
+    const std::shared_ptr<engine::HttpClient> client = HttpClient();
+    if (!client) {
+        engine::Log::error("etorRequest: " + address + ": no HTTP client");
         if (onComplete) onComplete(std::nullopt);
         co_return;
     }
-    if (pending->status >= 400) {
-        engine::Log::error("etorRequest: " + address + ": HTTP " + std::to_string(pending->status));
+    engine::HttpRequest request;
+    request.method = engine::HttpMethod::Post;
+    request.url = address;
+    request.headers = {{"Content-Type", kContentType}};
+    // nlohmann writes UTF-8; the bytes go out as they are.
+    request.body = jsonObject.dump(TrelixEditor::EditorRecordJson::kIndent);
+    request.timeout = std::chrono::milliseconds(static_cast<long long>(std::lround(TimeoutSeconds() * 1000.0f)));
+
+    auto exchange = std::make_shared<Exchange>();
+    const engine::HttpClient::RequestId id = client->send(std::move(request), [exchange](const engine::HttpResponse& r) {
+        exchange->response = r;
+        exchange->done = true;
+    });
+    const CancelUnlessDone guard{client, id, exchange};
+    while (!exchange->done) co_await engine::NextFrame{};
+
+    const engine::HttpResponse& response = exchange->response;
+    if (response.networkError()) {
+        engine::Log::error("etorRequest: " + address + ": " + engine::HttpFailureName(response.failure) +
+                           (response.error.empty() ? "" : " (" + response.error + ")"));
+        if (onComplete) onComplete(std::nullopt);
+        co_return;
+    }
+    if (response.status >= 400) {
+        engine::Log::error("etorRequest: " + address + ": HTTP " + std::to_string(response.status));
         if (onComplete) onComplete(std::nullopt);
         co_return;
     }
     std::string why;
-    std::optional<TrelixEditor::ResponseData> reply = TrelixEditor::EditorRecordJson::ParseResponse(pending->body, &why);
+    std::optional<TrelixEditor::ResponseData> reply = TrelixEditor::EditorRecordJson::ParseResponse(response.body, &why);
     if (!reply) {
         engine::Log::error("etorRequest: " + address + ": the reply is no ResponseData: " + why);
         reply.emplace();

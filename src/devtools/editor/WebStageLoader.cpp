@@ -80,7 +80,13 @@ WebStageLoader::WebStageLoader(GameManager& manager) : manager_(&manager) {}
 
 WebStageLoader& WebStageLoader::Of(GameManager& manager) {
     if (auto* loader = manager.gameObject().getComponent<WebStageLoader>()) return *loader;
-    return manager.gameObject().addComponent<WebStageLoader>(manager);
+    auto& loader = manager.gameObject().addComponent<WebStageLoader>(manager);
+    manager.SetWebStageLoads(&loader);
+    return loader;
+}
+
+void WebStageLoader::onDestroy() {
+    if (GameManager* gm = manager_.get(); gm && gm->WebStageLoads() == this) gm->SetWebStageLoads(nullptr);
 }
 
 std::string WebStageLoader::NormalStagePath(std::int32_t stageIndex) {

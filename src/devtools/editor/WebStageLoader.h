@@ -11,6 +11,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "play/controller/IWebStageLoads.h"
 
 namespace Trelix6 {
 
@@ -23,18 +24,20 @@ class GameManager;
 // HTTP error, a reply that is no stage or a grid that does not fill whole rows) logs an error,
 // starts nothing and leaves play for the main menu; input is blocked only while a request runs,
 // also when a newer load stops it.
-class WebStageLoader : public engine::Behaviour {
+class WebStageLoader : public engine::Behaviour, public IWebStageLoads {
 public:
     explicit WebStageLoader(GameManager& manager);
 
-    // The loader of `manager`, made on first use.
+    // The loader of `manager`, made (and handed to it) on first use.
     static WebStageLoader& Of(GameManager& manager);
 
     // Normal stage stageIndex (0-based) from the server; onCompleteAction (may be empty) runs
     // after the start.
-    void WebStartStage(std::int32_t stageIndex, std::function<void()> onCompleteAction = {});
+    void WebStartStage(std::int32_t stageIndex, std::function<void()> onCompleteAction = {}) override;
     // Today's current rescue level from the server.
-    void WebStartRescue();
+    void WebStartRescue() override;
+
+    void onDestroy() override;
 
     // The request path of Normal stage stageIndex: "/load/tx6/normal/0012" for index 11.
     static std::string NormalStagePath(std::int32_t stageIndex);

@@ -35,14 +35,16 @@ void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
 
 void Log::write(LogLevel level, std::string_view text) {
-    LogEntry entry{level, std::string(text)};
     std::vector<Sink> sinks;
     bool echo;
     {
         std::lock_guard lock(state().mutex);
-        for (auto& [id, sink] : state().sinks) sinks.push_back(sink);
         echo = state().console && level >= state().consoleLevel;
+        // A line nobody takes costs nothing (no copy of the text).
+        if (!echo && state().sinks.empty()) return;
+        for (auto& [id, sink] : state().sinks) sinks.push_back(sink);
     }
+    LogEntry entry{level, std::string(text)};
     if (echo) std::fprintf(stderr, "[%s] %s\n", levelName(level), entry.text.c_str());
     for (auto& sink : sinks) sink(entry);
 }

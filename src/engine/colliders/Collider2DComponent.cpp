@@ -12,7 +12,10 @@ Collider2DComponent::~Collider2DComponent() { unregister(); }
 
 void Collider2DComponent::setEnabled(bool on) {
     enabled_ = on;
-    if (PhysicsScene2D* s = scene()) s->setEnabled(handle_, physicsEnabled());
+    if (PhysicsScene2D* s = scene()) {
+        syncedEnabled_ = physicsEnabled();
+        s->setEnabled(handle_, syncedEnabled_);
+    }
 }
 
 void Collider2DComponent::setOffset(Vector2 offset) {
@@ -44,9 +47,20 @@ void Collider2DComponent::syncTransform() {
     PhysicsScene2D* s = scene();
     if (!s) return;
     const Transform& t = transform();
+    const int l = layer();
+    const bool on = physicsEnabled();
+    // Most colliders stand still: nothing to push when neither they nor a parent moved.
+    if (t.chainStamp() <= syncedStamp_ && l == syncedLayer_ && on == syncedEnabled_) return;
     s->setPlacement(handle_, t.position().xy(), t.rotation(), t.lossyScale().xy());
-    s->setLayer(handle_, layer());
-    s->setEnabled(handle_, physicsEnabled());
+    s->setLayer(handle_, l);
+    s->setEnabled(handle_, on);
+    noteSynced(l, on);
+}
+
+void Collider2DComponent::noteSynced(int layer, bool enabled) {
+    syncedStamp_ = Transform::lastStamp();
+    syncedLayer_ = layer;
+    syncedEnabled_ = enabled;
 }
 
 Bounds2D Collider2DComponent::bounds() const {
@@ -62,14 +76,20 @@ PhysicsScene2D* Collider2DComponent::scene() const {
 
 void Collider2DComponent::registerIn(PhysicsWorld2D& world) {
     world_ = &world;
-    handle_ = addShape(world.scene(), makeDesc());
+    addTo(world.scene());
+}
+
+void Collider2DComponent::addTo(PhysicsScene2D& scene) {
+    const ColliderDesc2D desc = makeDesc();
+    handle_ = addShape(scene, desc);
+    noteSynced(desc.layer, desc.enabled);
 }
 
 void Collider2DComponent::reshape() {
     PhysicsWorld2D* w = world_.get();
     if (!w || !handle_.isSet()) return;
     w->scene().remove(handle_);
-    handle_ = addShape(w->scene(), makeDesc());
+    addTo(w->scene());
 }
 
 void Collider2DComponent::unregister() {
@@ -90,7 +110,10 @@ void Collider2DComponent::onEnable() {
 }
 
 void Collider2DComponent::onDisable() {
-    if (PhysicsScene2D* s = scene()) s->setEnabled(handle_, false);
+    if (PhysicsScene2D* s = scene()) {
+        syncedEnabled_ = false;
+        s->setEnabled(handle_, false);
+    }
 }
 
 void Collider2DComponent::onDestroy() { unregister(); }

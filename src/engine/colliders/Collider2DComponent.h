@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "engine/Component.h"
@@ -54,8 +55,15 @@ private:
     void registerIn(PhysicsWorld2D& world);
     void unregister();
     bool physicsEnabled() const;
+    void addTo(PhysicsScene2D& scene);
+    // Records what the scene now holds: the placement as of Transform::lastStamp(), the
+    // layer and the enabled state.
+    void noteSynced(int layer, bool enabled);
 
     bool enabled_ = true;
+    std::uint64_t syncedStamp_ = 0;
+    int syncedLayer_ = -1;
+    bool syncedEnabled_ = false;
     Vector2 offset_;
     ColliderHandle handle_;
     WeakRef<PhysicsWorld2D> world_;

@@ -6,28 +6,45 @@
 
 namespace engine {
 
+namespace {
+
+// Colliders of objects being destroyed stay in the scene until the end of the frame; queries
+// leave them out.
+bool standing(std::uintptr_t owner) {
+    const auto* c = reinterpret_cast<const Collider2DComponent*>(owner);
+    return c && !c->isDestroying() && !c->gameObject().isDestroying();
+}
+
+int castWith(Vector2 origin, float radius, Vector2 direction, float distance, std::int32_t layerMask,
+             std::span<CircleCastHit2D> results, const PhysicsScene2D::CastOptions& options) {
+    PhysicsWorld2D& world = PhysicsWorld2D::of(Engine::get());
+    std::vector<CastHit2D>& raw = world.castBuffer(results.size());
+    const int n = world.scene().circleCast(origin, radius, direction, distance, layerMask,
+                                           std::span<CastHit2D>(raw.data(), results.size()), options);
+    for (int i = 0; i < n; ++i) {
+        const CastHit2D& h = raw[static_cast<std::size_t>(i)];
+        results[static_cast<std::size_t>(i)] = {world.colliderOf(h.collider), h.centroid, h.point, h.normal, h.distance};
+    }
+    return n;
+}
+
+}  // namespace
+
 int Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                           std::int32_t layerMask, std::span<CircleCastHit2D> results) {
-    PhysicsWorld2D& world = PhysicsWorld2D::of(Engine::get());
-    const int want = static_cast<int>(results.size());
-    // Colliders of objects being destroyed stay in the scene until the end of the frame and
-    // are left out here. Casting for exactly the wanted count keeps the grid walk short; only
-    // when a dropped hit left room for one further away is the cast repeated wider.
-    std::size_t ask = results.size();
-    while (true) {
-        std::vector<CastHit2D>& raw = world.castBuffer(ask);
-        const int n = world.scene().circleCast(origin, radius, direction, distance, layerMask,
-                                               std::span<CastHit2D>(raw.data(), ask));
-        int out = 0;
-        for (int i = 0; i < n && out < want; ++i) {
-            Collider2DComponent* c = world.colliderOf(raw[i].collider);
-            if (!c || c->isDestroying() || c->gameObject().isDestroying()) continue;
-            results[static_cast<std::size_t>(out++)] = {c, raw[i].centroid, raw[i].point, raw[i].normal,
-                                                        raw[i].distance};
-        }
-        if (out == want || n < static_cast<int>(ask)) return out;
-        ask *= 2;
-    }
+    PhysicsScene2D::CastOptions options;
+    options.accept = standing;
+    return castWith(origin, radius, direction, distance, layerMask, results, options);
+}
+
+int Physics2D::CircleCastUntilFirst(Vector2 origin, float radius, Vector2 direction, float distance,
+                                    std::int32_t layerMask, std::span<CircleCastHit2D> results,
+                                    const Collider2DComponent* passing) {
+    PhysicsScene2D::CastOptions options;
+    options.accept = standing;
+    options.untilFirst = true;
+    if (passing) options.passing = passing->handle();
+    return castWith(origin, radius, direction, distance, layerMask, results, options);
 }
 
 void Physics2D::SyncTransforms() { PhysicsWorld2D::of(Engine::get()).syncAll(); }

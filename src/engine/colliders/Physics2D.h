@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Collider2DComponent;
 class PhysicsScene2D;
 
 // Collision queries against the colliders of the current engine.
@@ -18,6 +19,12 @@ public:
     // results.size() hits; colliders whose object is being destroyed are left out.
     static int CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                           std::int32_t layerMask, std::span<CircleCastHit2D> results);
+    // The same hits up to the nearest one on a collider other than `passing` and every hit
+    // up to 0.001 beyond it; farther hits may be missing. A cast that only needs its next
+    // contact ends there instead of walking on.
+    static int CircleCastUntilFirst(Vector2 origin, float radius, Vector2 direction, float distance,
+                                    std::int32_t layerMask, std::span<CircleCastHit2D> results,
+                                    const Collider2DComponent* passing);
     // Pushes every collider's placement to the physics scene now.
     static void SyncTransforms();
     static void UseGrid(const Rect& area, float cellSize);

@@ -61,7 +61,7 @@ void PhysicsWorld2D::useGrid(const Rect& area, float cellSize) {
 
 void PhysicsWorld2D::rebuild() {
     for (auto& r : colliders_)
-        if (Collider2DComponent* c = r.get()) c->handle_ = c->addShape(*scene_, c->makeDesc());
+        if (Collider2DComponent* c = r.get()) c->addTo(*scene_);
 }
 
 }  // namespace engine

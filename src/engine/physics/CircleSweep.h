@@ -51,6 +51,23 @@ public:
     // Cheap conservative test: can the sweep come near bounds at all?
     static bool mayReach(const Bounds2D& bounds, const SweepInput& in);
 
+    // The sweep's centre line, set up once per cast to find where it enters boxes.
+    class Line {
+    public:
+        explicit Line(const SweepInput& in);
+        // Where the centre line enters `bounds` grown by the radius and a margin, clamped to
+        // 0, or infinity when it stays clear of them up to the sweep's distance. Never more
+        // than the distance of any contact with a shape inside `bounds`.
+        float entry(const Bounds2D& bounds) const;
+
+    private:
+        Vector2 origin_;
+        Vector2 inverse_;  // 1 / direction per axis; 0 on an axis the line does not move along
+        bool moves_[2];
+        float grow_;
+        float maxDistance_;
+    };
+
 private:
     struct Separation {
         float distance;  // signed: negative when the centre is inside a solid piece

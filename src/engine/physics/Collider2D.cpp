@@ -1,6 +1,8 @@
 #include "engine/physics/Collider2D.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 namespace engine {
@@ -24,6 +26,9 @@ void cosSin(float degrees, float& c, float& s) {
     c = std::cos(r);
     s = std::sin(r);
 }
+
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameBits(Vector2 a, Vector2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
 
 }  // namespace
 
@@ -77,11 +82,15 @@ void Collider2D::setOffset(Vector2 offset) {
     rebuildWorld();
 }
 
-void Collider2D::setPlacement(Vector2 position, float rotation, Vector2 scale) {
+bool Collider2D::setPlacement(Vector2 position, float rotation, Vector2 scale) {
+    // Most colliders stand still between the per-frame syncs; their world shape stays as
+    // built. The comparison is bit for bit, so a rebuild from equal values is all it skips.
+    if (sameBits(position, position_) && sameBits(rotation, rotation_) && sameBits(scale, scale_)) return false;
     position_ = position;
     rotation_ = rotation;
     scale_ = scale;
     rebuildWorld();
+    return true;
 }
 
 std::span<const Vector2> Collider2D::localPoints() const {

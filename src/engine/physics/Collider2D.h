@@ -25,7 +25,8 @@ public:
     void setPolygon(std::span<const Vector2> points);
     void setEdgeChain(std::span<const Vector2> points);
     void setOffset(Vector2 offset);
-    void setPlacement(Vector2 position, float rotation, Vector2 scale);
+    // False when the placement was already this one (nothing is rebuilt).
+    bool setPlacement(Vector2 position, float rotation, Vector2 scale);
 
     ColliderShape2D shape() const { return shape_; }
     int layer() const { return layer_; }

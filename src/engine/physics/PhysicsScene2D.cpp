@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -66,29 +67,53 @@ int convexHull(std::span<const Vector2> points, std::array<Vector2, 2 * PhysicsS
 
 }  // namespace
 
-// Gathers the hits of one cast into the caller's buffer, kept sorted.
+// Gathers the hits of one cast into the caller's buffer, kept sorted. The buffer ends up
+// with the nearest hits whatever order the colliders are visited in, so a collider that
+// cannot beat the farthest kept hit is not swept at all.
 class PhysicsScene2D::CastVisitor {
 public:
     CastVisitor(PhysicsScene2D& scene, const SweepInput& in, std::int32_t mask,
-                std::span<CastHit2D> hits)
-        : scene_(scene), in_(in), mask_(static_cast<std::uint32_t>(mask)), hits_(hits),
-          mark_(scene.nextVisitMark()) {}
+                std::span<CastHit2D> hits, const CastOptions& options)
+        : scene_(scene), in_(in), line_(in), mask_(static_cast<std::uint32_t>(mask)), hits_(hits),
+          mark_(scene.nextVisitMark()), options_(options) {}
 
     void visit(std::uint32_t index) {
         Slot& slot = scene_.slots_[index];
         if (slot.visitMark == mark_) return;
         slot.visitMark = mark_;
-        const Collider2D& c = slot.collider;
-        if (!slot.alive || !c.enabled() || ((mask_ >> c.layer()) & 1u) == 0) return;
-        if (!CircleSweep::mayReach(c.bounds(), in_)) return;
-        SweepContact contact;
-        if (!c.sweep(in_, contact)) return;
-        offer(index, contact);
+        if (!wanted(slot)) return;
+        consider(index, line_.entry(slot.collider.bounds()));
+    }
+
+    // The colliders outside the grid are met in the order the line reaches them, so that a
+    // near hit in the grid spares the sweeps of walls farther on.
+    void queueOverflow(std::span<const std::uint32_t> indices) {
+        pending_.clear();
+        for (std::uint32_t index : indices) {
+            Slot& slot = scene_.slots_[index];
+            slot.visitMark = mark_;
+            if (!wanted(slot)) continue;
+            const float entry = line_.entry(slot.collider.bounds());
+            if (entry == std::numeric_limits<float>::infinity()) continue;
+            auto at = pending_.end();
+            while (at != pending_.begin() && (at - 1)->entry > entry) --at;
+            pending_.insert(at, {entry, index});
+        }
+        nextPending_ = 0;
+    }
+    // Sweeps the queued colliders the line enters before `distance`.
+    void visitOverflowUpTo(float distance) {
+        while (nextPending_ < pending_.size() && pending_[nextPending_].entry <= distance) {
+            const Pending& p = pending_[nextPending_++];
+            consider(p.index, p.entry);
+        }
     }
 
     // Once the buffer is full and its farthest hit is nearer than anything left unvisited
     // can be, the rest of the walk cannot change the answer.
-    bool canStop(float reachable) const {
+    bool canStop(float reachable) {
+        visitOverflowUpTo(reachable);
+        if (decided_ + BroadphaseGrid::kWalkMargin < reachable) return true;
         return count_ == static_cast<int>(hits_.size()) &&
                hits_[count_ - 1].distance + BroadphaseGrid::kWalkMargin < reachable;
     }
@@ -96,6 +121,28 @@ public:
     int count() const { return count_; }
 
 private:
+    using Pending = PendingCandidate;
+
+    bool wanted(const Slot& slot) const {
+        const Collider2D& c = slot.collider;
+        return slot.alive && c.enabled() && ((mask_ >> c.layer()) & 1u) != 0;
+    }
+
+    // `entry` is where the line reaches the collider's grown bounds: no contact comes sooner.
+    void consider(std::uint32_t index, float entry) {
+        if (entry == std::numeric_limits<float>::infinity()) return;
+        if (count_ == static_cast<int>(hits_.size()) && entry > hits_[count_ - 1].distance) return;
+        if (entry > decided_ + BroadphaseGrid::kWalkMargin) return;
+        const Slot& slot = scene_.slots_[index];
+        SweepContact contact;
+        if (!slot.collider.sweep(in_, contact)) return;
+        if (options_.accept && !options_.accept(slot.collider.owner())) return;
+        offer(index, contact);
+        if (options_.untilFirst && contact.distance < decided_ &&
+            !(index == options_.passing.index && slot.generation == options_.passing.generation))
+            decided_ = contact.distance;
+    }
+
     bool before(float distance, std::uint64_t serial, const CastHit2D& other) const {
         if (distance != other.distance) return distance < other.distance;
         return serial < scene_.slots_[other.collider.index].serial;
@@ -116,10 +163,16 @@ private:
 
     PhysicsScene2D& scene_;
     const SweepInput& in_;
+    CircleSweep::Line line_;
     std::uint32_t mask_;
     std::span<CastHit2D> hits_;
     std::uint32_t mark_;
     int count_ = 0;
+    std::vector<Pending>& pending_ = scene_.pendingOverflow_;
+    std::size_t nextPending_ = 0;
+    const CastOptions& options_;
+    // Distance of the nearest hit that decides an until-first cast; infinity until then.
+    float decided_ = std::numeric_limits<float>::infinity();
 };
 
 PhysicsScene2D::PhysicsScene2D(const Rect& gridArea, float cellSize) {
@@ -266,8 +319,7 @@ bool PhysicsScene2D::setPlacement(ColliderHandle handle, Vector2 position, float
         Log::error("PhysicsScene2D: collider placement is not finite");
         return false;
     }
-    slot->collider.setPlacement(position, rotation, scale);
-    grid_.update(handle.index, slot->collider.bounds());
+    if (slot->collider.setPlacement(position, rotation, scale)) grid_.update(handle.index, slot->collider.bounds());
     return true;
 }
 
@@ -339,6 +391,11 @@ std::uint32_t PhysicsScene2D::nextVisitMark() {
 
 int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                std::int32_t layerMask, std::span<CastHit2D> hits) {
+    return circleCast(origin, radius, direction, distance, layerMask, hits, CastOptions{});
+}
+
+int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                               std::int32_t layerMask, std::span<CastHit2D> hits, const CastOptions& options) {
     if (!finite(origin) || !finite(direction) || !(radius >= 0.0f) || std::isinf(radius) ||
         !(distance >= 0.0f)) {
         Log::error("PhysicsScene2D: circle cast with bad arguments");
@@ -346,9 +403,15 @@ int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, 
     }
     if (hits.empty()) return 0;
     SweepInput in{origin, direction.normalized(), radius, distance};
-    CastVisitor visitor(*this, in, layerMask, hits);
-    for (std::uint32_t index : grid_.overflow()) visitor.visit(index);
+    CastVisitor visitor(*this, in, layerMask, hits, options);
+    if (!grid_.hasCells()) {
+        // Every collider is outside a grid: no walk to interleave them with.
+        for (std::uint32_t index : grid_.overflow()) visitor.visit(index);
+        return visitor.count();
+    }
+    visitor.queueOverflow(grid_.overflow());
     grid_.walk(in, visitor);
+    visitor.visitOverflowUpTo(std::numeric_limits<float>::infinity());
     return visitor.count();
 }
 

@@ -66,6 +66,18 @@ public:
     int circleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                    std::int32_t layerMask, std::span<CastHit2D> hits);
 
+    struct CastOptions {
+        // When set, hits on colliders whose owner it refuses are left out (as if absent).
+        bool (*accept)(std::uintptr_t owner) = nullptr;
+        // When set, the cast may end as soon as the nearest hit of a collider other than
+        // `passing` is known: the hits come out as above up to that one and every hit within
+        // BroadphaseGrid::kWalkMargin beyond it; farther hits may be missing.
+        bool untilFirst = false;
+        ColliderHandle passing;
+    };
+    int circleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                   std::int32_t layerMask, std::span<CastHit2D> hits, const CastOptions& options);
+
 private:
     struct Slot {
         Collider2D collider;
@@ -88,6 +100,12 @@ private:
     std::uint64_t nextSerial_ = 0;
     std::uint32_t visitMark_ = 0;
     int liveCount_ = 0;
+    // Scratch of one cast (the colliders outside the grid it may meet), kept for reuse.
+    struct PendingCandidate {
+        float entry;  // where the cast's line reaches the collider's grown bounds
+        std::uint32_t index;
+    };
+    std::vector<PendingCandidate> pendingOverflow_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -32,6 +33,41 @@ bool approximatelyZero(float v) { return engine::Mathf::approximately(v, 0.0f); 
 
 bool reachedTarget(Vector2 current, Vector2 next, Vector2 target) {
     return Vector2::dot((target - next).normalized(), (target - current).normalized()) <= 0.0f;
+}
+
+// The logged text of a cast that found no usable hit, made once per case: a ball wedged
+// between two colliders may fail every frame, and that must not cost an allocation.
+std::string_view castFailureText(bool stuck, int hits) {
+    static const auto texts = [] {
+        std::array<std::array<std::string, 17>, 2> t;
+        for (int mode = 0; mode < 2; ++mode)
+            for (int n = 0; n <= 16; ++n)
+                t[mode][n] = std::string(mode ? "CastBricks(stuck)" : "CastBricks") + " hits " + std::to_string(n) +
+                             "\n'-1 == foundHitIndex'";
+        return t;
+    }();
+    return texts[stuck ? 1 : 0][static_cast<std::size_t>(std::clamp(hits, 0, 16))];
+}
+
+// What answers a contact with a collider: the nearest brick (or menu preview brick) up its
+// parents. Balls meet the same few colliders over and over and the search through the
+// components is dear, so the answers are remembered per collider; bricks and their
+// colliders are never moved to other parents.
+struct ContactOwner {
+    engine::WeakRef<engine::Collider2DComponent> collider;
+    engine::WeakRef<ObjectBrick> brick;
+    engine::WeakRef<ObjectPreviewBrick> preview;
+};
+
+const ContactOwner& ownerOf(engine::Collider2DComponent& c) {
+    static std::array<ContactOwner, 256> memo;
+    ContactOwner& slot = memo[(reinterpret_cast<std::uintptr_t>(&c) >> 4) & 255u];
+    if (slot.collider.get() != &c) {
+        slot.collider = &c;
+        slot.brick = c.gameObject().getComponentInParent<ObjectBrick>();
+        slot.preview = slot.brick ? nullptr : c.gameObject().getComponentInParent<ObjectPreviewBrick>();
+    }
+    return slot;
 }
 
 }  // namespace
@@ -107,10 +143,14 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
     // asking for no more keeps the query's grid walk short. The stuck cast may have to pass
     // several overlaps and takes the whole buffer.
     const std::size_t wanted = needStuckCalc ? castHitCache_.size() : 3;
-    const int n = engine::Physics2D::CircleCast(origin, Radius, Direction, kCastDistance,
-                                                Constant::CastBrickLayerMask,
-                                                std::span(castHitCache_).first(wanted));
     engine::Collider2DComponent* last = lastHitCollider_.get();
+    const std::span<engine::CircleCastHit2D> buffer = std::span(castHitCache_).first(wanted);
+    // A normal cast is decided by its first hit past the collider just left (and hits at the
+    // same spot); it need not look farther.
+    const int n = needStuckCalc ? engine::Physics2D::CircleCast(origin, Radius, Direction, kCastDistance,
+                                                                Constant::CastBrickLayerMask, buffer)
+                                : engine::Physics2D::CircleCastUntilFirst(origin, Radius, Direction, kCastDistance,
+                                                                          Constant::CastBrickLayerMask, buffer, last);
     int found = -1;
     if (needStuckCalc) {
         for (int i = 0; i < n; ++i)
@@ -134,8 +174,7 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
         }
     }
     if (found < 0) {
-        engine::Log::error(std::string(needStuckCalc ? "CastBricks(stuck)" : "CastBricks") + " hits " +
-                           std::to_string(n) + "\n'-1 == foundHitIndex'");
+        engine::Log::error(castFailureText(needStuckCalc, n));
         return false;
     }
     applyHit(castHitCache_[found]);
@@ -213,7 +252,8 @@ void ObjectBall::reachTarget(Vector2 next, float step) {
         actEnterReturnState();
         return;
     }
-    ObjectBrick* brick = c->gameObject().getComponentInParent<ObjectBrick>();
+    const ContactOwner& owner = ownerOf(*c);
+    ObjectBrick* brick = owner.brick.get();
     if (brick && c->enabled() && c->gameObject().activeInHierarchy()) {
         std::int32_t code = 1;
         brick->OnBallContact(*this, code);
@@ -258,7 +298,8 @@ void ObjectBall::reachTarget(Vector2 next, float step) {
         return;
     }
     std::int32_t code = 1;
-    if (auto* preview = c->gameObject().getComponentInParent<ObjectPreviewBrick>()) preview->OnBallContact(*this, code);
+    ObjectPreviewBrick* preview = brick ? c->gameObject().getComponentInParent<ObjectPreviewBrick>() : owner.preview.get();
+    if (preview) preview->OnBallContact(*this, code);
     if (code == 0)
         passThrough(next);
     else

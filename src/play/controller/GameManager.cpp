@@ -374,6 +374,22 @@ void GameManager::StartRescueStageWithMap(std::int32_t rowIndex, std::shared_ptr
     beginRescueStage(std::move(map), row);
 }
 
+void GameManager::WebStartStage(std::int32_t stageIndex, std::function<void()> onCompleteAction) {
+    if (!webStageLoads_) {
+        engine::Log::error("GameManager: no stage-editor loads for WebStartStage");
+        return;
+    }
+    webStageLoads_->WebStartStage(stageIndex, std::move(onCompleteAction));
+}
+
+void GameManager::WebStartRescue() {
+    if (!webStageLoads_) {
+        engine::Log::error("GameManager: no stage-editor loads for WebStartRescue");
+        return;
+    }
+    webStageLoads_->WebStartRescue();
+}
+
 void GameManager::beginRescueStage(std::shared_ptr<StageMapData> map, const StageRescueData& row) {
     for (auto& cell : map->TheBlockDatas->Cells())
         if (cell) cell->BlockColorID = kRescueColorID;

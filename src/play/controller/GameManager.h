@@ -16,6 +16,7 @@
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
 #include "play/controller/GameManagerContext.h"
+#include "play/controller/IWebStageLoads.h"
 #include "play/world/IWorldHost.h"
 #include "play/world/PlayBallCounts.h"
 #include "play/world/TXWorld.h"
@@ -83,6 +84,12 @@ public:
                                  std::function<void()> onCompleteAction = {});
     void StartRescueStageWithMap(std::int32_t rowIndex, std::shared_ptr<StageMapData> map,
                                  const StageRescueData& row);
+    // Development starts from the stage-editor server, through the loads the development tools
+    // set; without them each logs an error and starts nothing.
+    void WebStartStage(std::int32_t stageIndex, std::function<void()> onCompleteAction = {});
+    void WebStartRescue();
+    void SetWebStageLoads(IWebStageLoads* loads) { webStageLoads_ = loads; }
+    IWebStageLoads* WebStageLoads() const { return webStageLoads_; }
 
     // Turn relay.
     void OnFireShooting(engine::Vector2 direction);
@@ -167,6 +174,7 @@ private:
     BallData selectedBallData_;
     PackedGameTurnData turnData_;
     bool adItm2RetryUsing_ = false;
+    IWebStageLoads* webStageLoads_ = nullptr;
 
     bool registered_ = false;
     bool firstFrameDone_ = false;

@@ -86,6 +86,26 @@ TEST_F(ColliderBridgeTest, MovesReachQueriesOnlyWhenSynced) {
     EXPECT_EQ(castRight(1 << 9).collider, nullptr);
 }
 
+TEST_F(ColliderBridgeTest, AColliderFollowsItsParentAndANewParentAtTheNextSync) {
+    GameObject& holder = engine.createObject("holder");
+    GameObject& child = holder.createChild("child");
+    child.setLayer(9);
+    child.transform().setLocalPosition({4, 0, 0});
+    child.addComponent<BoxCollider2D>(Vector2{1, 1});
+    engine.step(0.016f);
+    EXPECT_NEAR(castRight().centroid.x, 3.4f, 1e-4f);
+    holder.transform().setPosition({1, 0, 0});
+    engine.step(0.016f);
+    EXPECT_NEAR(castRight().centroid.x, 4.4f, 1e-4f) << "the parent's move reaches the collider";
+    engine.step(0.016f);
+    EXPECT_NEAR(castRight().centroid.x, 4.4f, 1e-4f) << "standing still keeps the place";
+    GameObject& other = engine.createObject("other");
+    other.transform().setPosition({2, 0, 0});
+    child.setParent(&other);
+    engine.step(0.016f);
+    EXPECT_NEAR(castRight().centroid.x, 5.4f, 1e-4f) << "a new parent moves it too";
+}
+
 TEST_F(ColliderBridgeTest, ShapeChangesPolygonsAndEdgesAndGrid) {
     GameObject& a = box("a", {4, 0}, 9);
     a.getComponent<BoxCollider2D>()->setShape({1, 1}, {1, 0});

@@ -138,6 +138,22 @@ TEST(CastRandom, GridAnswersExactlyAsTestingEveryCollider) {
             expectSameHits(std::span(a).first(na), std::span(b).first(nb), casts);
             if (::testing::Test::HasFailure()) return;
             withHits += na > 0;
+            // A cast that may stop at its first hit past one collider agrees with the full
+            // cast up to that hit and every hit just beyond it.
+            PhysicsScene2D::CastOptions until;
+            until.untilFirst = true;
+            if (na > 0 && rng.below(2) == 0) until.passing = a[0].collider;
+            std::array<CastHit2D, 16> c{};
+            const int nc = grid.circleCast(origin, radius, dir, distance, mask, std::span(c).first(cap), until);
+            int agreed = 0;
+            while (agreed < na && a[agreed].collider == until.passing) ++agreed;
+            if (agreed < na) {
+                const float decided = a[agreed].distance;
+                while (agreed < na && a[agreed].distance <= decided + BroadphaseGrid::kWalkMargin) ++agreed;
+            }
+            ASSERT_GE(nc, agreed) << "cast " << casts;
+            expectSameHits(std::span(c).first(agreed), std::span(a).first(agreed), casts);
+            if (::testing::Test::HasFailure()) return;
         }
     }
     EXPECT_GT(withHits, casts / 3);  // the comparison is not trivially between empty answers
