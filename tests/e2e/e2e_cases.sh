@@ -135,13 +135,45 @@ exit_yes)
     grep -q "script stopped: the game quit" "$work/out" || fail "the game did not end"
     if grep -q "script line 15: expect state Title" "$work/out"; then fail "the script ran on after the quit"; fi
     ;;
+road_win)
+    run first_start.txt
+    expect_status 0
+    run road_win.txt
+    expect_status 0
+    grep -q "SceneStateManager: Main -> Game" "$work/out" || fail "stage 1 was not started from the menu"
+    grep -q "play screens: stage clear with [123] star" "$work/out" || fail "no success panel with its stars"
+    grep -q "SceneStateManager: Game -> Game" "$work/out" || fail "Next did not start the next stage"
+    ;;
+road_home)
+    run first_start.txt
+    expect_status 0
+    run road_home.txt
+    expect_status 0
+    grep -q "SceneStateManager: Game -> Main" "$work/out" || fail "the result did not lead home"
+    ;;
+road_loss)
+    mkdir -p "$work/data/data"
+    "$data_tool" encode PackedUserData "$scripts/../players/player19.json" >"$work/data/data/upd" || fail "cannot encode the player"
+    run road_loss.txt
+    expect_status 0
+    grep -q "the offer is declined" "$work/out" || fail "no last-chance offer before the result"
+    grep -q "SceneStateManager: Game -> Main" "$work/out" || fail "the failure panel did not lead home"
+    ;;
+menu_free_gold)
+    run first_start.txt
+    expect_status 0
+    run menu_free_gold.txt
+    expect_status 0
+    grep -q "free_main" "$work/data/data/analytics.jsonl" || fail "no free_main service event"
+    ;;
 infinity_menu)
     run first_start.txt
     expect_status 0
     run infinity_menu.txt
     expect_status 0
     grep -q "SceneStateManager: Main -> Game" "$work/out" || fail "Infinity was not started from the menu"
-    grep -q "BoardHud: turn 2, score" "$work/out" || fail "the first Infinity turn did not end"
+    grep -q "play screens: Infinity over" "$work/out" || fail "no Infinity result"
+    grep -q "SceneStateManager: Game -> Main" "$work/out" || fail "the result did not lead home"
     ;;
 *)
     echo "unknown case $case"

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "screens/menu/MenuScreenStandIns.h"
+#include "services/ads/ADManager.h"
 
 namespace Trelix6 {
 
@@ -83,9 +84,12 @@ UIMainMenuPanel::Context MenuWiring::MakeMenuContext(Instantiate instantiate) {
         if (SceneInstanceManager* registry = SceneInstanceManager::Instance()) registry->RefreshUIScreen(remainder);
     };
     s.IsRewardedShowable = [] { return Ads() && Ads()->IsShowable(); };
-    s.ShowRewarded = [](std::function<void()>, std::function<void()>, std::function<void()>) {
-        // No rewarded ad can be shown on this build, so no handler runs.
-        engine::Log::info("MenuWiring: no rewarded ad to show");
+    s.ShowRewarded = [](std::function<void()> click, std::function<void()> success, std::function<void()> fail) {
+        using Net::Orvane::Service::ADManager;
+        // No ad ready: no handler runs.
+        if (!ADManager::HasInstance() ||
+            !ADManager::Instance().TheRewardVideoAdStructs[0].CheckNShow(std::move(click), std::move(success), std::move(fail)))
+            engine::Log::info("MenuWiring: no rewarded ad to show");
     };
     s.StartCheckAD = [](engine::Behaviour& owner, int key, engine::Button* button) {
         ApplicationManager::Instance().StartCheckAD(owner, static_cast<ApplicationManager::ADKeyType>(key), nullptr, button);

@@ -96,7 +96,11 @@ void UIStageSelectItemPanel::UpdateItem() {
     for (int i = 0; i < kStarCount; ++i) Show(StageRankStars[static_cast<std::size_t>(i)], i < rank);
     if (engine::Image* bg = BGImage.get(); bg && menu)
         bg->setStyleId(state_ == CellState::Next ? menu->StageSelectProgressSprite : menu->StageSelectClearSprite);
-    if (engine::Text* t = StageText.get()) t->setText(std::to_string(stageDataIndex_ + 1));
+    if (engine::Text* t = StageText.get()) {
+        t->setText(std::to_string(stageDataIndex_ + 1));
+        // Dark numbers on the bright highlight, light ones on played stages.
+        t->setColor(state_ == CellState::Next ? kNextTextColor : kPlayedTextColor);
+    }
 }
 
 int UIStageSelectItemPanel::LitStars() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/Object.h"
+#include "engine/base/Color.h"
 #include "framework/halcyx/UIPanel.h"
 
 namespace engine {
@@ -24,6 +25,8 @@ class UIStageSelectItemPanel : public Net::Orvane::Halcyx::UIPanel {
 public:
     static constexpr const char* kTypeName = "UIStageSelectItemPanel";
     static constexpr int kStarCount = 3;
+    static constexpr engine::Color kNextTextColor{0.122f, 0.141f, 0.153f, 1.0f};
+    static constexpr engine::Color kPlayedTextColor{0.96f, 0.97f, 0.98f, 1.0f};
 
     enum class CellState { Played, Next, Locked };
     // The state of stage s for a player with `recordCount` stage records.

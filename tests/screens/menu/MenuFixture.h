@@ -103,7 +103,11 @@ protected:
 
         store_ = std::make_unique<engine::ResourceStore>(MenuTestAssets());
         loader_ = std::make_unique<engine::SceneLoader>(*engine_, registry_, engine::SceneLoader::resolverFor(*store_));
-        engine::registerAnimComponents(registry_);
+        engine::registerAnimComponents(registry_, [this](const std::string& name) -> std::optional<nlohmann::json> {
+            const auto text = store_->loadText("Animators/" + name + ".json");
+            if (!text) return std::nullopt;
+            return nlohmann::json::parse(*text, nullptr, false);
+        });
         engine::registerPoolComponents(registry_, *loader_);
         engine::registerUiComponents(registry_);
         registry_.add("LocalizeTMText", [](engine::GameObject& go, const nlohmann::json& j) -> engine::Component& {
@@ -182,6 +186,7 @@ protected:
                                  "UICommonNotificationRoot", "UICommonNotificationPool"})
             fields_[name] = loader_->instantiateNode(SceneNode(std::string("OverlayCanvas/") + name), &overlay, name);
         exitPanel_ = loader_->instantiateNode(SceneNode("OverlayCanvas/PopupRoot/ExitPanel"), &overlay, "ExitPanel");
+        ASSERT_NE(exitPanel_, nullptr) << loader_->lastError();
         engine::GameObject& canvas = engine_->createObject("MainCanvas");
         canvas.addComponent<engine::Canvas>();
         canvas.addComponent<engine::GraphicRaycaster>();
