@@ -79,10 +79,10 @@ struct ServicesSetup {
         Trelix6::GameMasterManager::Instance();
     }
     ~ServicesSetup() {
-        Net::Orvane::Service::ADManager::ResetStatics();
-        Trelix6::GameMasterManager::ResetStatics();
-        Orvane::NetworkHelper::ResetStatics();
-        Orvane::AccountManager::ResetStatics();
+        Net::Orvane::Service::ADManager::ResetForTests();
+        Trelix6::GameMasterManager::ResetForTests();
+        Orvane::NetworkHelper::ResetForTests();
+        Orvane::AccountManager::ResetForTests();
         Trelix6::UserData::ResetForTests();
         Trelix6::DataManager::ResetForTests();
         std::error_code ec;

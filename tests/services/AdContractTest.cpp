@@ -25,7 +25,7 @@ protected:
     AdContractTest() {
         engine.makeCurrent();
         engine.setActiveScene(engine.createScene("Main", 1));
-        ADManager::ResetStatics();
+        ADManager::ResetForTests();
         engine::Log::setConsoleEnabled(false);
         ADManagerContext context;
         context.Sdk = sdk;
@@ -36,7 +36,7 @@ protected:
         ADManager::Configure(context);
     }
     ~AdContractTest() override {
-        ADManager::ResetStatics();
+        ADManager::ResetForTests();
         engine::Log::reset();
     }
 
@@ -89,7 +89,7 @@ TEST_F(AdContractTest, InitialisationSetsPrivacyThenStartsTheSdkOnce) {
 
 TEST_F(AdContractTest, WithoutASuccessfulInitialisationNothingIsShowable) {
     for (bool initFails : {false, true}) {
-        ADManager::ResetStatics();
+        ADManager::ResetForTests();
         ADManagerContext context;
         context.Sdk = sdk = std::make_shared<FakeAdSdk>();
         ADManager::Configure(context);
@@ -268,7 +268,7 @@ TEST_F(AdContractTest, TheInterstitialClosesThroughItsCallbackWhetherOrNotAnAdIs
 
 TEST_F(AdContractTest, TheBannerIsMadeHiddenUnlessAScreenAskedForItFirst) {
     for (bool askedFirst : {false, true}) {
-        ADManager::ResetStatics();
+        ADManager::ResetForTests();
         ADManagerContext context;
         context.Sdk = sdk = std::make_shared<FakeAdSdk>();
         ADManager::Configure(context);

@@ -23,7 +23,7 @@ nlohmann::json Banner(const std::string& useYn, const std::string& url, const st
 class BannerFeedTest : public ServicesFixture {
 protected:
     BannerFeedTest() {
-        GameMasterManager::ResetStatics();
+        GameMasterManager::ResetForTests();
         server.http().Post("/api/HouseBannerGet_TX6", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex);
             requestBodies.push_back(req.body);
@@ -43,7 +43,7 @@ protected:
         });
         server.start();
     }
-    ~BannerFeedTest() override { GameMasterManager::ResetStatics(); }
+    ~BannerFeedTest() override { GameMasterManager::ResetForTests(); }
 
     void StartFeed(const std::string& host) {
         GameMasterManagerContext context;
@@ -117,7 +117,7 @@ TEST_F(BannerFeedTest, MissingImagesDownloadOneAtATimeUnderTheMd5OfTheirAddress)
     // The next start finds them and shows the first.
     engine.destroy(feed().gameObject());
     frames(1);
-    GameMasterManager::ResetStatics();
+    GameMasterManager::ResetForTests();
     StartFeed(server.url());
     Settle();
     ASSERT_TRUE(feed().TheActiveBanner);
@@ -160,7 +160,7 @@ TEST_F(BannerFeedTest, BadRepliesGiveNoBannersAndOnlyWebAddressesAreFetched) {
              .dump()},
     };
     for (const Case& c : cases) {
-        GameMasterManager::ResetStatics();
+        GameMasterManager::ResetForTests();
         reply = c.reply;
         StartFeed(server.url());
         Settle();
@@ -180,7 +180,7 @@ TEST_F(BannerFeedTest, AFailedOrUnreadableReplyKeepsTheCachedList) {
     for (int status : {500, 200}) {
         engine.destroy(feed().gameObject());
         frames(1);
-        GameMasterManager::ResetStatics();
+        GameMasterManager::ResetForTests();
         replyStatus = status;
         reply = "<html>not json</html>";
         engine::LogCapture log;
@@ -202,7 +202,7 @@ TEST_F(BannerFeedTest, AnImageOverItsCapIsDroppedAndOfflineLogsOneError) {
 
     engine.destroy(feed().gameObject());
     frames(1);
-    GameMasterManager::ResetStatics();
+    GameMasterManager::ResetForTests();
     engine::LogCapture log;
     StartFeed("");
     Settle();

@@ -25,11 +25,11 @@ public:
 class CloudSaveTest : public ServicesFixture {
 protected:
     CloudSaveTest() {
-        GpgsManager::ResetStatics();
+        GpgsManager::ResetForTests();
         Start();
         UseService(std::make_shared<FileGameService>(temp.path() / "cloud", true));
     }
-    ~CloudSaveTest() override { GpgsManager::ResetStatics(); }
+    ~CloudSaveTest() override { GpgsManager::ResetForTests(); }
 
     void UseService(std::shared_ptr<FileGameService> s) {
         service = std::move(s);

@@ -29,7 +29,7 @@ protected:
         engine.makeCurrent();
         engine.setBackend(&backend);
         engine.setActiveScene(engine.createScene("Main", 1));
-        ADManager::ResetStatics();
+        ADManager::ResetForTests();
         sdk = std::make_shared<DesktopAdSdk>(mode, engine);
         ADManagerContext context;
         context.Sdk = sdk;
@@ -38,7 +38,7 @@ protected:
         watcher = &engine.createObject("watcher").addComponent<PauseWatcher>();
         watcher->pauses = &pauses;
     }
-    ~DesktopAdTest() override { ADManager::ResetStatics(); }
+    ~DesktopAdTest() override { ADManager::ResetForTests(); }
 
     // A frame as the application runs it: the SDK first, then the engine.
     void frame() {

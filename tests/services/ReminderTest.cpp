@@ -22,7 +22,7 @@ protected:
     ReminderTest() {
         engine.makeCurrent();
         engine.setActiveScene(engine.createScene("Main", 1));
-        LocalPushManager::ResetStatics();
+        LocalPushManager::ResetForTests();
         engine::WallClock::useFixedNow("2026-12-27T10:30:00");
         Net::Orvane::Randomize::Selector::SeedAndReset(77);
         platform->RegisterChannel({"old_channel", "Old", "an earlier channel", 3});
@@ -36,7 +36,7 @@ protected:
         LocalPushManager::Configure(context);
     }
     ~ReminderTest() override {
-        LocalPushManager::ResetStatics();
+        LocalPushManager::ResetForTests();
         engine::WallClock::reset();
         Net::Orvane::Randomize::Selector::ResetForTests();
     }

@@ -50,8 +50,8 @@ protected:
     ReportQueueTest() { ResetServices(); }
     ~ReportQueueTest() override { ResetServices(); }
     static void ResetServices() {
-        NetworkHelper::ResetStatics();
-        AccountManager::ResetStatics();
+        NetworkHelper::ResetForTests();
+        AccountManager::ResetForTests();
     }
 
     void StartSender(const std::string& apiUri, std::chrono::milliseconds timeout = 20000ms) {

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ProcessSingleton.h"
 #include "engine/base/Log.h"
 
 namespace Net::Orvane::Service {
@@ -13,7 +14,7 @@ using engine::Log;
 
 namespace {
 
-engine::WeakRef<ADManager> g_instance;
+engine::SceneSingleton<ADManager> g_instance;
 ADManagerContext g_context;
 
 bool Contains(const std::deque<std::int32_t>& queue, std::int32_t id) {
@@ -29,13 +30,12 @@ ADManager& ADManager::Instance() {
     engine::GameObject& go = engine::Engine::get().createObject(kObjectName);
     go.dontDestroyOnLoad();
     ADManager& made = go.addComponent<ADManager>();
-    g_instance = &made;
-    return made;
+    return g_instance.set(made);
 }
 
-bool ADManager::HasInstance() { return g_instance.get() != nullptr; }
+bool ADManager::HasInstance() { return g_instance.has(); }
 
-void ADManager::ResetStatics() {
+void ADManager::ResetForTests() {
     g_instance.reset();
     g_context = {};
 }
@@ -56,7 +56,7 @@ ADManager::~ADManager() {
 IAdSdk* ADManager::Sdk() const { return g_context.Sdk.get(); }
 
 void ADManager::onCreate() {
-    if (!g_instance.get()) g_instance = this;
+    if (!g_instance.has()) g_instance.set(*this);
     engine_ = engine::Engine::current();
     mainThread_ = std::this_thread::get_id();
     gameObject().dontDestroyOnLoad();

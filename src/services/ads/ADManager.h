@@ -35,7 +35,7 @@ public:
     static void Configure(ADManagerContext context);
     static ADManager& Instance();
     static bool HasInstance();
-    static void ResetStatics();
+    static void ResetForTests();
 
     void Init() {}
 

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ProcessSingleton.h"
 #include "engine/base/FileStore.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
@@ -12,7 +13,7 @@ using engine::Log;
 
 namespace {
 
-engine::WeakRef<GameMasterManager> g_instance;
+engine::SceneSingleton<GameMasterManager> g_instance;
 GameMasterManagerContext g_context;
 
 }  // namespace
@@ -24,13 +25,12 @@ GameMasterManager& GameMasterManager::Instance() {
     engine::GameObject& go = engine::Engine::get().createObject(kObjectName);
     go.dontDestroyOnLoad();
     GameMasterManager& made = go.addComponent<GameMasterManager>();
-    g_instance = &made;
-    return made;
+    return g_instance.set(made);
 }
 
-bool GameMasterManager::HasInstance() { return g_instance.get() != nullptr; }
+bool GameMasterManager::HasInstance() { return g_instance.has(); }
 
-void GameMasterManager::ResetStatics() {
+void GameMasterManager::ResetForTests() {
     g_instance.reset();
     g_context = {};
 }
@@ -45,7 +45,7 @@ std::filesystem::path GameMasterManager::kGameMasterFilePath() {
 std::string GameMasterManager::kGameMasterRequestURL() { return g_context.BannerHost + kRequestPath; }
 
 void GameMasterManager::onCreate() {
-    if (!g_instance.get()) g_instance = this;
+    if (!g_instance.has()) g_instance.set(*this);
     gameObject().dontDestroyOnLoad();
 }
 

@@ -43,7 +43,7 @@ public:
     static void Configure(GameMasterManagerContext context);
     static GameMasterManager& Instance();
     static bool HasInstance();
-    static void ResetStatics();
+    static void ResetForTests();
 
     static std::filesystem::path kGameMasterFilePath();
     static std::string kGameMasterRequestURL();

@@ -65,7 +65,7 @@ void CallFail() {
 
 void GpgsManager::Configure(GpgsManagerContext context) { g_context = std::move(context); }
 
-void GpgsManager::ResetStatics() {
+void GpgsManager::ResetForTests() {
     g_context = {};
     LastSignInStatus = SignInStatus::InternalError;
     OnSaveWorkSuccess = nullptr;

@@ -31,7 +31,7 @@ public:
     static constexpr const char* kNullDescription = "(null)";
 
     static void Configure(GpgsManagerContext context);
-    static void ResetStatics();
+    static void ResetForTests();
 
     static inline SignInStatus LastSignInStatus = SignInStatus::InternalError;
     static inline std::function<void(std::optional<std::vector<std::uint8_t>>, SavedGame)> OnSaveWorkSuccess;

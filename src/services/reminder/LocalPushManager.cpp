@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ProcessSingleton.h"
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "framework/randomize/SelectorExt.h"
@@ -10,7 +11,7 @@ namespace Net::Orvane::Service {
 
 namespace {
 
-engine::WeakRef<LocalPushManager> g_instance;
+engine::SceneSingleton<LocalPushManager> g_instance;
 LocalPushManagerContext g_context;
 
 std::vector<std::string> DefaultKeys() { return {"PUSH_01", "PUSH_02", "PUSH_03"}; }
@@ -25,13 +26,12 @@ LocalPushManager& LocalPushManager::Instance() {
     engine::GameObject& go = engine::Engine::get().createObject(kObjectName);
     go.dontDestroyOnLoad();
     LocalPushManager& made = go.addComponent<LocalPushManager>();
-    g_instance = &made;
-    return made;
+    return g_instance.set(made);
 }
 
-bool LocalPushManager::HasInstance() { return g_instance.get() != nullptr; }
+bool LocalPushManager::HasInstance() { return g_instance.has(); }
 
-void LocalPushManager::ResetStatics() {
+void LocalPushManager::ResetForTests() {
     g_instance.reset();
     g_context = {};
     g_keys = DefaultKeys();
@@ -53,7 +53,7 @@ const std::array<NotifyInfo, 7>& LocalPushManager::kLocaleInfos() {
 std::vector<std::string>& LocalPushManager::kDescriptionLocKeys() { return g_keys; }
 
 void LocalPushManager::onCreate() {
-    if (!g_instance.get()) g_instance = this;
+    if (!g_instance.has()) g_instance.set(*this);
     gameObject().dontDestroyOnLoad();
 }
 

@@ -42,7 +42,7 @@ public:
     static void Configure(LocalPushManagerContext context);
     static LocalPushManager& Instance();
     static bool HasInstance();
-    static void ResetStatics();
+    static void ResetForTests();
 
     static std::string NotificationChannelID();
     static const std::array<NotifyInfo, 7>& kLocaleInfos();

@@ -2,21 +2,22 @@
 
 #include <memory>
 
+#include "engine/ProcessSingleton.h"
 #include "engine/base/Log.h"
 #include "services/report/NetworkHelper.h"
 
 namespace Orvane {
 
 namespace {
-std::unique_ptr<AccountManager> g_instance;
+engine::OwnedSingleton<AccountManager> g_instance;
 }
 
 AccountManager& AccountManager::Instance() {
-    if (!g_instance) g_instance = std::make_unique<AccountManager>();
-    return *g_instance;
+    if (AccountManager* m = g_instance.get()) return *m;
+    return g_instance.set(std::make_unique<AccountManager>());
 }
 
-void AccountManager::ResetStatics() { g_instance.reset(); }
+void AccountManager::ResetForTests() { g_instance.reset(); }
 
 void AccountManager::LevelSet(const std::string& bundleID, const std::string& muid, const std::string& version,
                               std::int32_t level, bool isSuccess, std::int32_t ballCount, std::int32_t turnDownCount,

@@ -18,7 +18,7 @@ public:
     static constexpr const char* kLevelSetMethod = "POST";
 
     static AccountManager& Instance();
-    static void ResetStatics();
+    static void ResetForTests();
 
     // Queues one report and returns at once. `onComplete` (may be empty) is told true when
     // the host accepted it, false on a failed attempt or an unreadable reply, and nothing

@@ -4,6 +4,7 @@
 #include "data/user/UserData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ProcessSingleton.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 
@@ -15,7 +16,7 @@ std::string NetworkHelper::APIURI;
 
 namespace {
 
-engine::WeakRef<NetworkHelper> g_instance;
+engine::SceneSingleton<NetworkHelper> g_instance;
 NetworkHelperContext g_context;
 
 // The queue of the device-only record, made when the record has none.
@@ -41,20 +42,19 @@ NetworkHelper& NetworkHelper::Instance() {
     engine::GameObject& go = engine::Engine::get().createObject(kObjectName);
     go.dontDestroyOnLoad();
     NetworkHelper& helper = go.addComponent<NetworkHelper>();
-    g_instance = &helper;
-    return helper;
+    return g_instance.set(helper);
 }
 
-bool NetworkHelper::HasInstance() { return g_instance.get() != nullptr; }
+bool NetworkHelper::HasInstance() { return g_instance.has(); }
 
-void NetworkHelper::ResetStatics() {
+void NetworkHelper::ResetForTests() {
     g_instance.reset();
     g_context = {};
     APIURI.clear();
 }
 
 void NetworkHelper::onCreate() {
-    if (!g_instance.get()) g_instance = this;
+    if (!g_instance.has()) g_instance.set(*this);
     startRoutine(StartPump());
 }
 

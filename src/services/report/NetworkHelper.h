@@ -30,7 +30,7 @@ public:
     static void Configure(NetworkHelperContext context);
     static NetworkHelper& Instance();
     static bool HasInstance();
-    static void ResetStatics();
+    static void ResetForTests();
 
     void Init() {}
 
