@@ -97,4 +97,19 @@ TEST_F(BallFlightTest, AShotIntoTheCornerOfTwoBricksLeavesAlongTheMeanNormal) {
     EXPECT_EQ(brickAt(4, 6)->HealthPoint() + brickAt(5, 7)->HealthPoint(), 199) << "one contact, one hit";
 }
 
+TEST_F(BallFlightTest, ABallStandingInTwoCollidersStillMoves) {
+    MapBuilder m(13);
+    m.put(9, 2, "BLK001", 50);
+    startNormal(m, 1);
+    // A ball that got into the top wall near its outer face, just overlapping the right wall:
+    // both report it at distance 0 at one spot, and their mean normal points where no
+    // collider lies. It must still fly on rather than re-meet the same spot every frame.
+    const float inRight = boundsOf(*arena->find("BoundRight")).min.x - 0.02f;
+    const float inTop = boundsOf(*arena->find("BoundUp")).max.y - 1.0f;
+    ObjectBall& b = launch({inRight, inTop}, {-1.0f, 1.0f});
+    const engine::Vector2 start = b.Position();
+    step(30);
+    EXPECT_NE(b.Position(), start) << "the ball stands still where two colliders meet";
+}
+
 }  // namespace playtest

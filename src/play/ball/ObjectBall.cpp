@@ -178,9 +178,11 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
         return false;
     }
     applyHit(castHitCache_[found]);
-    // A second collider touched at the same centre: the contact is a corner.
+    // A second collider touched at the same centre: the contact is a corner. Only a contact
+    // the ball flies into counts; a ball standing in two colliders already (distance 0)
+    // would be sent to the spot it stands on, frame after frame, and never move again.
     const int partner = found + 1;
-    if (partner < n && castHitCache_[partner].collider != last &&
+    if (partner < n && castHitCache_[found].distance > 0.0f && castHitCache_[partner].collider != last &&
         castHitCache_[partner].collider != castHitCache_[found].collider &&
         castHitCache_[partner].centroid == castHitCache_[found].centroid) {
         cornerCollider_ = castHitCache_[partner].collider;
