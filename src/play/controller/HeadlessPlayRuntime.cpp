@@ -16,10 +16,8 @@ HeadlessPlayRuntime::HeadlessPlayRuntime(const Options& options) : engine_(std::
 
     resources_ = std::make_shared<engine::ResourceStore>(options.Assets);
     // Loads complete in the first pump after they were asked for, whatever the disk does.
-    engine_->addHook(engine::Engine::Phase::Routines, [store = resources_] {
-        store->waitForReads();
-        store->pump();
-    });
+    resources_->setCompleteOnNextPump(true);
+    engine_->addHook(engine::Engine::Phase::Routines, [store = resources_] { store->pump(); });
 
     DataManagerContext data;
     data.Resources = resources_;

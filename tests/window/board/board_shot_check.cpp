@@ -18,7 +18,7 @@
 #include "data/manager/DataManager.h"
 #include "engine/Engine.h"
 #include "engine/base/ResourceStore.h"
-#include "engine/image/Texture.h"
+#include "../ScreenshotImage.h"
 
 namespace {
 
@@ -29,22 +29,12 @@ constexpr float kHintBottomY = -3.66f, kHintTopY = -2.94f;
 constexpr float kLauncherY = -4.63f;
 constexpr int kTolerance = 14;
 
-struct Shot {
-    engine::Texture tex;
-    float scale = 1.0f, ox = 0.0f, oy = 0.0f, unitsToRef = 100.0f;
+struct Shot : ScreenshotImage {
+    float unitsToRef = 100.0f;
 
     bool load(const char* path) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string error;
-        if (bytes.empty() || !tex.loadImage(bytes, &error)) {
-            std::printf("cannot read %s %s\n", path, error.c_str());
-            return false;
-        }
+        if (!ScreenshotImage::load(path)) return false;
         const float w = static_cast<float>(tex.width()), h = static_cast<float>(tex.height());
-        scale = std::min(w / 720.0f, h / 1280.0f);
-        ox = (w - 720.0f * scale) * 0.5f;
-        oy = (h - 1280.0f * scale) * 0.5f;
         // The play camera shows 6.4 units above the centre, less on narrow windows.
         const float widthScale = std::min(1.0f, (w * 1280.0f / h) / 720.0f);
         unitsToRef = 100.0f * widthScale;
@@ -56,11 +46,7 @@ struct Shot {
         px = static_cast<int>(std::lround(ox + rx * scale));
         py = static_cast<int>(std::lround(static_cast<float>(tex.height()) - (oy + ry * scale)));
     }
-    const std::uint8_t* at(int px, int py) const {
-        px = std::clamp(px, 0, tex.width() - 1);
-        py = std::clamp(py, 0, tex.height() - 1);
-        return &tex.pixels()[(static_cast<std::size_t>(py) * static_cast<std::size_t>(tex.width()) + static_cast<std::size_t>(px)) * 4];
-    }
+    const std::uint8_t* at(int px, int py) const { return pixel(px, py); }
     // The mean colour of a 3 x 3 block around a world point.
     void sample(float x, float y, int out[3]) const {
         int px, py;

@@ -15,32 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/image/Texture.h"
+#include "../ScreenshotImage.h"
 
 namespace {
 
-struct Shot {
-    engine::Texture tex;
-    float scale = 1.0f, ox = 0.0f, oy = 0.0f;
-
-    bool load(const char* path) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string error;
-        if (bytes.empty() || !tex.loadImage(bytes, &error)) {
-            std::printf("cannot read %s %s\n", path, error.c_str());
-            return false;
-        }
-        const float w = static_cast<float>(tex.width()), h = static_cast<float>(tex.height());
-        scale = std::min(w / 720.0f, h / 1280.0f);
-        ox = (w - 720.0f * scale) * 0.5f;
-        oy = (h - 1280.0f * scale) * 0.5f;
-        return true;
-    }
+struct Shot : ScreenshotImage {
+    // The pixel under a layout point (720 x 1280, y down).
     const std::uint8_t* at(float x, float y) const {
-        const int px = std::clamp(static_cast<int>(std::lround(ox + x * scale)), 0, tex.width() - 1);
-        const int py = std::clamp(static_cast<int>(std::lround(oy + y * scale)), 0, tex.height() - 1);
-        return &tex.pixels()[(static_cast<std::size_t>(py) * static_cast<std::size_t>(tex.width()) + static_cast<std::size_t>(px)) * 4];
+        return pixel(static_cast<int>(std::lround(ox + x * scale)), static_cast<int>(std::lround(oy + y * scale)));
     }
 };
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/image/Texture.h"
+#include "../ScreenshotImage.h"
 
 namespace {
 
@@ -47,23 +47,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: screens_shot_check IMAGE.png NAME:X,Y:#RRGGBB ...\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    engine::Texture tex;
-    std::string error;
-    if (bytes.empty() || !tex.loadImage(bytes, &error)) {
-        std::printf("cannot read %s %s\n", argv[1], error.c_str());
-        return 1;
-    }
-    const float w = static_cast<float>(tex.width()), h = static_cast<float>(tex.height());
-    const float scale = std::min(w / 720.0f, h / 1280.0f);
-    const float ox = (w - 720.0f * scale) * 0.5f, oy = (h - 1280.0f * scale) * 0.5f;
-    const auto at = [&](int px, int py) {
-        px = std::clamp(px, 0, tex.width() - 1);
-        py = std::clamp(py, 0, tex.height() - 1);
-        return &tex.pixels()[(static_cast<std::size_t>(py) * static_cast<std::size_t>(tex.width()) +
-                              static_cast<std::size_t>(px)) * 4];
-    };
+    ScreenshotImage shot;
+    if (!shot.load(argv[1])) return 1;
+    const engine::Texture& tex = shot.tex;
+    const float h = static_cast<float>(tex.height());
+    const float scale = shot.scale, ox = shot.ox, oy = shot.oy;
+    const auto at = [&](int px, int py) { return shot.pixel(px, py); };
     std::set<unsigned> colours;
     for (int py = 0; py < tex.height(); py += 3)
         for (int px = 0; px < tex.width(); px += 3) {
