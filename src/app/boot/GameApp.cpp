@@ -20,6 +20,7 @@
 #include "app/boot/PlayWiring.h"
 #include "app/boot/ProcessSingletons.h"
 #include "app/boot/ScriptRunner.h"
+#include "app/boot/ShopWiring.h"
 #include "app/boot/TableLocalizationSource.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/DailyRescueRotation.h"
@@ -350,6 +351,9 @@ bool GameApp::Start(std::string& error) {
     MenuComponents::Register(registry_, MenuWiring::MakeMenuContext([this](const std::string& name, engine::GameObject& parent) {
         return loader_->instantiate(name, &parent);
     }));
+    ShopWiring::Register(registry_, [this](const std::string& name, engine::GameObject& parent) {
+        return loader_->instantiate(name, &parent);
+    }, playScreenPorts_);
     PrototypeComponents::Register(registry_);
     SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
 

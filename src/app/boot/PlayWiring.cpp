@@ -11,6 +11,7 @@
 #include "play/controller/GameManager.h"
 #include "screens/play/StandInPlayPopups.h"
 #include "screens/play/hud/UIGameMainPanel.h"
+#include "screens/play/rescue/UIGameRescueResultPopupPanel.h"
 #include "screens/play/result/UIGameResultPopupPanel.h"
 
 namespace Trelix6 {
@@ -91,7 +92,8 @@ void PlayWiring::FillHudHooks(SceneFlowHooks& hooks) {
         if (UIGameMainPanel* panel = HudPanel()) panel->OnHudAppPause(paused);
     };
     hooks.IsResultPanel = [](const Net::Orvane::Halcyx::UIPopup& popup) {
-        return dynamic_cast<const UIGameResultPopupPanel*>(&popup) != nullptr;
+        return dynamic_cast<const UIGameResultPopupPanel*>(&popup) != nullptr ||
+               dynamic_cast<const UIGameRescueResultPopupPanel*>(&popup) != nullptr;
     };
 }
 
@@ -140,7 +142,9 @@ std::shared_ptr<PlayScreenPorts> PlayWiring::MakePlayScreenPorts() {
         engine::GameObject* go = ApplicationManager::Instance().LastSelectedGO.get();
         return go ? go->transform().position() : engine::Vector3{};
     };
-    ports->Popups = std::make_shared<StandInPlayPopups>();
+    auto popups = std::make_shared<StandInPlayPopups>();
+    popups->Field = ports->Field;
+    ports->Popups = popups;
     return ports;
 }
 

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/base/Log.h"
+#include "screens/menu/rescue/UIRescuePopupPanel.h"
+#include "screens/menu/shop/UIShopPopupPanel.h"
 
 namespace Trelix6 {
 
@@ -25,9 +28,28 @@ void StandInPlayPopups::OpenLastChance(std::function<void(bool use)> answer) {
 
 void StandInPlayPopups::OpenIntroHelp() { Missing("intro help pop-up"); }
 void StandInPlayPopups::OpenItemHelp() { Missing("item help pop-up"); }
-void StandInPlayPopups::OpenShop(ShopTab tab) { Missing(tab == ShopTab::Gold ? "shop (gold tab)" : "shop (ball tab)"); }
+void StandInPlayPopups::OpenShop(ShopTab tab) {
+    engine::GameObject* shop = Field ? Field("TheUIShopPopupPanel") : nullptr;
+    const auto shopTab = tab == ShopTab::Gold ? UIShopPopupPanel::TabType::Gold : UIShopPopupPanel::TabType::Ball;
+    if (!UIShopPopupPanel::ShowOn(shop, shopTab)) Missing(tab == ShopTab::Gold ? "shop (gold tab)" : "shop (ball tab)");
+}
+
+bool StandInPlayPopups::IsShopShown() const {
+    engine::GameObject* shop = Field ? Field("TheUIShopPopupPanel") : nullptr;
+    return shop && shop->activeInHierarchy();
+}
+
 void StandInPlayPopups::OpenParadeReward() { Missing("parade reward track"); }
-void StandInPlayPopups::OpenRescueList() { Missing("rescue list"); }
+void StandInPlayPopups::OpenRescueList() {
+    engine::GameObject* list = Field ? Field("TheUIRescuePopupPanel") : nullptr;
+    if (!UIRescuePopupPanel::ShowOn(list)) Missing("rescue list");
+}
+
+bool StandInPlayPopups::IsRescueListShown() const {
+    engine::GameObject* list = Field ? Field("TheUIRescuePopupPanel") : nullptr;
+    return list && list->activeInHierarchy();
+}
+
 void StandInPlayPopups::OpenStarPass() { Missing("star pass"); }
 void StandInPlayPopups::OpenRating() { Missing("rating pop-up"); }
 void StandInPlayPopups::OnClickUndo() { Missing("undo offer"); }

@@ -1,0 +1,77 @@
+#include "app/boot/ShopWiring.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/flow/ApplicationManager.h"
+#include "app/flow/SceneChangeStateMessage.h"
+#include "app/flow/SceneInstanceManager.h"
+#include "app/flow/SceneStateManager.h"
+#include "engine/GameObject.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "screens/menu/shop/ShopComponents.h"
+#include "screens/play/PlayScreenPorts.h"
+#include "screens/play/hud/UIGameMainPanel.h"
+#include "screens/play/rescue/UIGameRescueResultFailurePanel.h"
+#include "screens/play/rescue/UIGameRescueResultSuccessPanel.h"
+
+namespace Trelix6 {
+
+namespace {
+
+UIGameMainPanel* HudPanel() {
+    SceneInstanceManager* registry = SceneInstanceManager::Instance();
+    return registry ? registry->Component<UIGameMainPanel>("TheUIGameMainPanel") : nullptr;
+}
+
+}  // namespace
+
+ShopServices ShopWiring::MakeShopServices(MenuWiring::Instantiate instantiate) {
+    ShopServices s;
+    s.Menu = MenuWiring::MakeMenuContext(instantiate).Services;
+    s.Instantiate = std::move(instantiate);
+    s.OverlayGameGoldBtn = [](bool isOverlay) {
+        if (UIGameMainPanel* hud = HudPanel()) hud->OverayGoldBtn(isOverlay, false);
+    };
+    s.IsItemPurchaseShown = [] {
+        SceneInstanceManager* registry = SceneInstanceManager::Instance();
+        engine::GameObject* purchase = registry ? registry->Get("TheUIGameItemPurchasePanel") : nullptr;
+        return purchase && purchase->activeInHierarchy();
+    };
+    s.UpdateGameMascot = [] {
+        if (UIGameMainPanel* hud = HudPanel()) hud->UpdateCharSkel();
+    };
+    s.LogEventGoldSpend = [](const std::string& dataID) {
+        if (ApplicationManager::HasInstance()) ApplicationManager::Instance().LogEventGoldSpend(dataID);
+    };
+    s.LogEvent = [](const std::string& name, const std::string& key, const std::string& value) {
+        if (ApplicationManager::HasInstance()) ApplicationManager::Instance().FBaseLogEvent(name, {{key, value}});
+    };
+    s.DespawnAllBalls = [] {
+        if (SceneInstanceManager* registry = SceneInstanceManager::Instance())
+            if (auto* pool = registry->Component<engine::ObjectPool>("ObjectBallPool")) pool->despawnAll();
+    };
+    s.PlayRescue = [] {
+        SceneChangeStateMessage message;
+        message.TheSceneState = SceneState::Game;
+        message.TheGameModeType = GameModeType::Rescue;
+        SceneStateManager::Instance().SendMessage(message);
+    };
+    return s;
+}
+
+void ShopWiring::Register(engine::ComponentRegistry& registry, MenuWiring::Instantiate instantiate,
+                          std::shared_ptr<const PlayScreenPorts> ports) {
+    using nlohmann::json;
+    ShopComponents::Register(registry, MakeShopServices(std::move(instantiate)));
+    registry.add(UIGameRescueResultSuccessPanel::kTypeName,
+                 [ports](engine::GameObject& go, const json&) -> engine::Component& {
+                     return go.addComponent<UIGameRescueResultSuccessPanel>(ports);
+                 });
+    registry.add(UIGameRescueResultFailurePanel::kTypeName,
+                 [ports](engine::GameObject& go, const json&) -> engine::Component& {
+                     return go.addComponent<UIGameRescueResultFailurePanel>(ports);
+                 });
+}
+
+}  // namespace Trelix6
