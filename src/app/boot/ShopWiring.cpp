@@ -8,9 +8,11 @@
 #include "app/flow/SceneStateManager.h"
 #include "engine/GameObject.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/ui/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "screens/menu/shop/ShopComponents.h"
 #include "screens/play/PlayScreenPorts.h"
+#include "screens/play/ScreenFields.h"
 #include "screens/play/hud/UIGameMainPanel.h"
 #include "screens/play/rescue/UIGameRescueResultFailurePanel.h"
 #include "screens/play/rescue/UIGameRescueResultSuccessPanel.h"
@@ -31,7 +33,12 @@ ShopServices ShopWiring::MakeShopServices(MenuWiring::Instantiate instantiate) {
     s.Menu = MenuWiring::MakeMenuContext(instantiate).Services;
     s.Instantiate = std::move(instantiate);
     s.OverlayGameGoldBtn = [](bool isOverlay) {
-        if (UIGameMainPanel* hud = HudPanel()) hud->OverayGoldBtn(isOverlay, false);
+        UIGameMainPanel* hud = HudPanel();
+        if (!hud) return;
+        // Lifted, the gold counter draws with its own order, above the pop-ups.
+        if (engine::GameObject* go = ScreenFields::Find(hud->gameObject(), "GoldBtnCanvas"))
+            if (auto* canvas = go->getComponent<engine::Canvas>()) canvas->setOverrideSorting(isOverlay);
+        hud->OverayGoldBtn(isOverlay, false);
     };
     s.IsItemPurchaseShown = [] {
         SceneInstanceManager* registry = SceneInstanceManager::Instance();
