@@ -179,6 +179,19 @@ last_chance_gold)
         fail "no LastChance service event"
     gold_is 300
     ;;
+last_chance_ad)
+    mkdir -p "$work/data/data"
+    "$data_tool" encode PackedUserData "$scripts/../players/player19.json" >"$work/data/data/upd" || fail "cannot encode the player"
+    run last_chance_ad.txt --stage 2
+    expect_status 0
+    grep -q "UIGameLastChancePanel: continue granted" "$work/out" || fail "the last chance was not taken"
+    grep -q "play screens: stage clear with [123] stars" "$work/out" || fail "the stage was not won after the last chance"
+    grep -q '"event":"Service_Etc","params":\[\["Value","last_chance_normal"\]\]' "$work/data/data/analytics.jsonl" ||
+        fail "no last_chance_normal service event"
+    grep -q '"NormalLastChanceAdsToday": *"638451936000000000"' "$work/data/data/prefs.json" ||
+        fail "today's Normal last-chance ad is not stored"
+    gold_is 900
+    ;;
 pause_retry_home)
     mkdir -p "$work/data/data"
     "$data_tool" encode PackedUserData "$scripts/../players/player19.json" >"$work/data/data/upd" || fail "cannot encode the player"
