@@ -8,6 +8,8 @@
 #include "framework/localization/LocalizationKeywordMapper.h"
 #include "framework/localization/LocalizeTMText.h"
 #include "screens/menu/SettingsFixture.h"
+#include "services/FakeAdSdk.h"
+#include "services/ads/ADManager.h"
 
 namespace Trelix6 {
 namespace {
@@ -151,6 +153,36 @@ TEST_F(SettingsTest, LanguageButtonsFollowTheKeywordTableAndNameThemselves) {
     chooser->Close();
     Show<UILanguagePanel>("TheUILanguagePanel");
     EXPECT_EQ(grid.children().size(), order.size()) << "the buttons are kept between openings";
+}
+
+// In the consent-law region the consent button is shown and runs the ad SDK's consent flow;
+// an error of the flow is only logged. The region is read once, when the pop-up is made.
+TEST_F(SettingsTest, TheConsentButtonFollowsTheRegionReadAtCreation) {
+    using Net::Orvane::Service::ADManager;
+    struct RefusingSdk : test::FakeAdSdk {
+        void ShowConsentFlow(std::function<void(std::optional<std::string>)> done) override {
+            ++flows;
+            if (done) done(std::string("the consent form did not load"));
+        }
+        int flows = 0;
+    };
+    auto sdk = std::make_shared<RefusingSdk>();
+    sdk->geography = Net::Orvane::Service::ConsentGeography::Gdpr;
+    Net::Orvane::Service::ADManagerContext ads;
+    ads.Sdk = sdk;
+    ADManager::Configure(ads);
+    engine::GameObject* made = loader_->instantiate("UISettingPanel", Find("OverlayCanvas"));
+    ASSERT_NE(made, nullptr);
+    auto* settings = made->getComponent<UISettingPanel>();
+    made->setActive(true);  // first shown: made now
+    sdk->geography = Net::Orvane::Service::ConsentGeography::Other;
+    settings->Open();
+    ASSERT_TRUE(settings->PrivacySettingsBtn.get()->gameObject().activeSelf());
+    ASSERT_TRUE(settings->PrivacySettingsBtn.get()->press());
+    EXPECT_EQ(sdk->flows, 1);
+    EXPECT_EQ(LogCount("the consent form did not load"), 1);
+    EXPECT_TRUE(made->activeSelf()) << "nothing else changes";
+    ADManager::ResetForTests();
 }
 
 TEST_F(SettingsTest, RatingYesClosesThenOpensTheStorePage) {
