@@ -3,9 +3,9 @@
 // SETTINGS: the settings window over the dimmed menu: the window's surface and edge, the
 // three switch tiles, the blue language button, the green save and gold load buttons, and
 // text in the header and on the buttons. LANGUAGE_KO: the language chooser's grid of
-// buttons with a label in every cell. MENU_KO: the main menu after the change: the bars as
-// before, the Infinity label redrawn (its pixels differ from the English menu's) and text on
-// it. Points are in the 720 x 1280 layout, y down. Prints what it found; exit 0 when all hold.
+// buttons with a label in the cells checked (Arabic and Hindi among them). MENU_KO: the main menu after the change: the
+// bars as before, the Infinity label redrawn (its pixels differ from the English menu's) and text on it. Points are in
+// the 720 x 1280 layout, y down. Prints what it found; exit 0 when all hold.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -133,14 +133,21 @@ int main(int argc, char** argv) {
     CheckText("language button label", LightPixels(settings, 200, 470, 520, 530), 60);
     CheckText("save button label", DarkPixels(settings, 130, 755, 310, 805), 30);
 
-    // The chooser: two columns of buttons, 17 cells, a label in each of the first rows.
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 2; ++column) {
-            const float x = 360.0f + (column == 0 ? -144.0f : 144.0f);
-            const float y = 262.0f + 102.0f * static_cast<float>(row);
-            Expect(language, "language button", x - 110, y, Look::Raised);
-            CheckText("language name", LightPixels(language, x - 100, y - 24, x + 100, y + 24), 20);
-        }
+    // The chooser: two columns of buttons, 17 cells, each naming its language in its own
+    // script: the first rows, Arabic (14) and Hindi (16).
+    const auto cell = [](int index, float& x, float& y) {
+        x = 360.0f + (index % 2 == 0 ? -144.0f : 144.0f);
+        y = 291.0f + 102.0f * static_cast<float>(index / 2);
+    };
+    for (int index : {0, 1, 2, 3, 4, 5, 14, 15, 16}) {
+        float x = 0.0f, y = 0.0f;
+        cell(index, x, y);
+        char what[48];
+        std::snprintf(what, sizeof what, "language button %d", index);
+        Expect(language, what, x - 120, y, Look::Raised);
+        std::snprintf(what, sizeof what, "language name %d", index);
+        CheckText(what, LightPixels(language, x - 100, y - 24, x + 100, y + 24), 20);
+    }
 
     // The Korean menu: the Infinity button's label is redrawn, the rest of its button stays.
     Expect(ko, "Infinity button", 328, 992, Look::Green);
