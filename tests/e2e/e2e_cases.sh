@@ -185,6 +185,17 @@ kr_terms_agree)
     tr -d ' \n' <"$work/upd.json" | grep -q '"ID":"SendFirstUserStage0","ItemType":1,"Quantity":1,' ||
         fail "the first-player log item is not set"
     ;;
+settings_pages)
+    mkdir -p "$work/data/data"
+    "$data_tool" encode PackedUserData "$scripts/../players/player19.json" >"$work/data/data/upd" || fail "cannot encode the player"
+    run settings_pages.txt
+    expect_status 0
+    tr -d ' \n' <"$work/data/data/prefs.json" | grep -q '"IsSFX":0' || fail "the sound switch was not kept"
+    tr -d ' \n' <"$work/data/data/prefs.json" | grep -q '"IsAlarm":0' || fail "the reminder switch was not kept"
+    grep -q "open page: https://orvane.example.com/privacy" "$work/out" || fail "the privacy page was not asked for"
+    tr -d ' \n' <"$work/data/data/notifications.json" | grep -q '"scheduled":\[\]' ||
+        fail "switching the reminders off left some scheduled"
+    ;;
 language_korean)
     run first_start.txt
     expect_status 0
