@@ -21,6 +21,7 @@
 #include "app/boot/ProcessSingletons.h"
 #include "app/boot/ScriptRunner.h"
 #include "app/boot/ShopWiring.h"
+#include "app/boot/SettingsWiring.h"
 #include "app/boot/TableLocalizationSource.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/DailyRescueRotation.h"
@@ -61,6 +62,7 @@
 #include "play/controller/GameManager.h"
 #include "play/core/Constant.h"
 #include "screens/menu/MenuComponents.h"
+#include "screens/menu/settings/SettingsComponents.h"
 
 namespace Trelix6 {
 
@@ -354,6 +356,10 @@ bool GameApp::Start(std::string& error) {
     ShopWiring::Register(registry_, [this](const std::string& name, engine::GameObject& parent) {
         return loader_->instantiate(name, &parent);
     }, playScreenPorts_);
+    SettingsComponents::Register(registry_, SettingsWiring::MakeSettingsContext(
+                                                [this](const std::string& name, engine::GameObject& parent) {
+                                                    return loader_->instantiate(name, &parent);
+                                                }));
     PrototypeComponents::Register(registry_);
     SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
 

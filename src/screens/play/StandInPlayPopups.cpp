@@ -7,6 +7,8 @@
 #include "engine/base/Log.h"
 #include "screens/menu/rescue/UIRescuePopupPanel.h"
 #include "screens/menu/shop/UIShopPopupPanel.h"
+#include "screens/play/chance/UIGameLastChancePanel.h"
+#include "screens/play/pause/UIGamePausePopupPanel.h"
 
 namespace Trelix6 {
 
@@ -16,9 +18,35 @@ void Missing(const char* what) { engine::Log::info(std::string("play screens: no
 
 }  // namespace
 
-void StandInPlayPopups::OpenPause() { Missing("pause pop-up"); }
+bool StandInPlayPopups::shown(std::string_view name) const {
+    engine::GameObject* go = field(name);
+    return go && go->activeInHierarchy();
+}
+
+bool StandInPlayPopups::IsPauseShown() const { return shown("TheUIGamePausePopupPanel"); }
+bool StandInPlayPopups::IsLastChanceShown() const { return shown("TheUIGameLastChancePanel"); }
+bool StandInPlayPopups::IsShopShown() const { return shown("TheUIShopPopupPanel"); }
+bool StandInPlayPopups::IsRescueListShown() const { return shown("TheUIRescuePopupPanel"); }
+
+void StandInPlayPopups::OpenPause() {
+    engine::GameObject* go = field("TheUIGamePausePopupPanel");
+    auto* pause = go ? go->getComponent<UIGamePausePopupPanel>() : nullptr;
+    if (!pause) {
+        Missing("pause pop-up");
+        return;
+    }
+    go->setActive(true);
+    pause->Open();
+}
 
 void StandInPlayPopups::OpenLastChance(std::function<void(bool use)> answer) {
+    engine::GameObject* go = field("TheUIGameLastChancePanel");
+    if (auto* panel = go ? go->getComponent<UIGameLastChancePanel>() : nullptr) {
+        go->setActive(true);
+        panel->SetAnswer(std::move(answer));
+        panel->Open();
+        return;
+    }
     engine::Log::info("play screens: no last-chance pop-up yet; the offer is declined");
     // The answer comes in the next frame, as from a pop-up.
     engine::Engine::get().delayCall(0.0f, [answer = std::move(answer)] {
@@ -29,25 +57,14 @@ void StandInPlayPopups::OpenLastChance(std::function<void(bool use)> answer) {
 void StandInPlayPopups::OpenIntroHelp() { Missing("intro help pop-up"); }
 void StandInPlayPopups::OpenItemHelp() { Missing("item help pop-up"); }
 void StandInPlayPopups::OpenShop(ShopTab tab) {
-    engine::GameObject* shop = Field ? Field("TheUIShopPopupPanel") : nullptr;
     const auto shopTab = tab == ShopTab::Gold ? UIShopPopupPanel::TabType::Gold : UIShopPopupPanel::TabType::Ball;
-    if (!UIShopPopupPanel::ShowOn(shop, shopTab)) Missing(tab == ShopTab::Gold ? "shop (gold tab)" : "shop (ball tab)");
-}
-
-bool StandInPlayPopups::IsShopShown() const {
-    engine::GameObject* shop = Field ? Field("TheUIShopPopupPanel") : nullptr;
-    return shop && shop->activeInHierarchy();
+    if (!UIShopPopupPanel::ShowOn(field("TheUIShopPopupPanel"), shopTab))
+        Missing(tab == ShopTab::Gold ? "shop (gold tab)" : "shop (ball tab)");
 }
 
 void StandInPlayPopups::OpenParadeReward() { Missing("parade reward track"); }
 void StandInPlayPopups::OpenRescueList() {
-    engine::GameObject* list = Field ? Field("TheUIRescuePopupPanel") : nullptr;
-    if (!UIRescuePopupPanel::ShowOn(list)) Missing("rescue list");
-}
-
-bool StandInPlayPopups::IsRescueListShown() const {
-    engine::GameObject* list = Field ? Field("TheUIRescuePopupPanel") : nullptr;
-    return list && list->activeInHierarchy();
+    if (!UIRescuePopupPanel::ShowOn(field("TheUIRescuePopupPanel"))) Missing("rescue list");
 }
 
 void StandInPlayPopups::OpenStarPass() { Missing("star pass"); }
