@@ -1,5 +1,7 @@
 #include "app/boot/ShopWiring.h"
 
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
 #include "app/flow/ApplicationManager.h"
@@ -8,8 +10,8 @@
 #include "app/flow/SceneStateManager.h"
 #include "engine/GameObject.h"
 #include "engine/pool/ObjectPool.h"
-#include "engine/ui/Canvas.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "screens/menu/shop/ShopComponents.h"
 #include "screens/play/PlayScreenPorts.h"
 #include "screens/play/ScreenFields.h"
@@ -32,13 +34,24 @@ ShopServices ShopWiring::MakeShopServices(MenuWiring::Instantiate instantiate) {
     ShopServices s;
     s.Menu = MenuWiring::MakeMenuContext(instantiate).Services;
     s.Instantiate = std::move(instantiate);
-    s.OverlayGameGoldBtn = [](bool isOverlay) {
+    // The heads-up gold counter is the one the player sees all through play, so putting it
+    // back also brings back its "+" button as it was before the shop opened.
+    struct Lift {
+        bool lifted = false;
+        bool buttonWasShown = true;
+    };
+    auto lift = std::make_shared<Lift>();
+    s.OverlayGameGoldBtn = [lift](bool isOverlay) {
         UIGameMainPanel* hud = HudPanel();
         if (!hud) return;
         // Lifted, the gold counter draws with its own order, above the pop-ups.
         if (engine::GameObject* go = ScreenFields::Find(hud->gameObject(), "GoldBtnCanvas"))
             if (auto* canvas = go->getComponent<engine::Canvas>()) canvas->setOverrideSorting(isOverlay);
-        hud->OverayGoldBtn(isOverlay, false);
+        engine::GameObject* button = ScreenFields::Find(hud->gameObject(), "GoldBtn");
+        // A second opening over the open shop (a shortage turning it to Gold) keeps the first state.
+        if (isOverlay && !lift->lifted) lift->buttonWasShown = !button || button->activeSelf();
+        lift->lifted = isOverlay;
+        hud->OverayGoldBtn(isOverlay, !isOverlay && lift->buttonWasShown);
     };
     s.IsItemPurchaseShown = [] {
         SceneInstanceManager* registry = SceneInstanceManager::Instance();

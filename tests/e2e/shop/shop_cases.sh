@@ -1,6 +1,6 @@
 #!/bin/sh
 # shop_cases.sh TRELIX TRELIX_DATA ASSETS HERE WORK CASE: the shop and the rescue ladder
-# played from the main menu by a returning player (players/player19.json: 900 gold, the
+# played from the main menu (the shop also from stage 1) by a returning player (players/player19.json: 900 gold, the
 # starter ball, today's ladder on level 1), then the saved record read back.
 set -u
 trelix=$1 data_tool=$2 assets=$3 here=$4 work=$5 case=$6
@@ -13,7 +13,10 @@ fail() {
     exit 1
 }
 "$data_tool" encode PackedUserData "$here/../players/player19.json" >"$work/data/data/upd" || fail "cannot encode the player"
-"$trelix" --headless --data-dir "$work/data" --assets "$assets" --now 2024-03-05T10:00:00 --seed 7 \
+start=
+[ "$case" = shop_in_play ] && start="--stage 1"
+# shellcheck disable=SC2086
+"$trelix" --headless --data-dir "$work/data" --assets "$assets" --now 2024-03-05T10:00:00 --seed 7 $start \
     --script "$here/$case.txt" >"$work/out" 2>&1 || fail "the script failed"
 "$data_tool" decode PackedUserData "$work/data/data/upd" >"$work/upd.json" || fail "/upd does not decode"
 record=$(tr -d ' \n' <"$work/upd.json")
@@ -30,6 +33,13 @@ shop_ball)
     order=$(grep -o '"event":"\(GoldSpend_Total\|GoldSpend_Main\|PurchaseBall\)","params":\[\[[^]]*\]\]' "$events" | tr '\n' ' ')
     [ "$order" = '"event":"GoldSpend_Total","params":[["DataID","BAL003"]] "event":"GoldSpend_Main","params":[["DataID","BAL003"]] "event":"PurchaseBall","params":[["BallDataID","BAL003"]] ' ] ||
         fail "the purchase events are $order"
+    ;;
+shop_in_play)
+    has "${gold}600,"
+    has '"2":\[{"ExtraData":null,"ID":"BAL001","ItemType":2,"Quantity":0,"TimeStamp":0},{"ExtraData":null,"ID":"BAL002","ItemType":2,"Quantity":1,"TimeStamp":0}\]'
+    has '"SelectedBallID":"BAL002"'
+    has "$items"
+    grep -q '"event":"GoldSpend_Normal","params":\[\["DataID","BAL002"\]\]' "$events" || fail "no in-play gold spend"
     ;;
 rescue_win)
     has "${gold}910,"
