@@ -59,6 +59,35 @@ TEST_F(PausePopupTest, RetryStartsTheSameStageNextFrameAtNormalSpeed) {
     EXPECT_EQ(events_, (std::vector<std::string>{"FlowInGame Pause/Retry"}));
 }
 
+TEST_F(PausePopupTest, RescueShowsAndRetriesItsLevelAndInfinityShowsNoNumber) {
+    gm().TheWorld().TerminateWorld();
+    auto& personal = *UserData::Instance().ThePackedUserData()->ThePackedUserPersonalData;
+    const auto& table = *DataManager::Instance().RawStageRescueDataCollection();
+    personal.ResetRescueLevelIndices(static_cast<int>(table.DataIndicesByLevelInt->size()));
+    for (auto& i : *personal.RescueLevelIndices) i = 0;
+    personal.LastOpenRescueLevelIndex = 1;
+    gm().StartGameModeRescue();
+    ASSERT_TRUE(UntilAim());
+    const StageRescueData& level = gm().TheWorld().TheStageRescueData();
+    OpenPause();
+    EXPECT_TRUE(Shown(kPause, "StageText"));
+    EXPECT_EQ(TextOf(PopupField(kPause, "StageText")), std::to_string(level.LevelInt));
+    const std::int32_t row = level.DataIndex;
+    Tap(kPause, "RetryBtn");
+    Step();
+    ASSERT_EQ(plays_, (std::vector<Play>{{GameModeType::Rescue, row, true, false}}));
+
+    plays_.clear();
+    gm().StartGameModeInfinity();
+    ASSERT_TRUE(UntilAim());
+    OpenPause();
+    EXPECT_FALSE(Shown(kPause, "StageStaticText"));
+    EXPECT_FALSE(Shown(kPause, "StageText"));
+    Tap(kPause, "RetryBtn");
+    Step();
+    EXPECT_EQ(plays_, (std::vector<Play>{{GameModeType::Infinity, 0, true, false}}));
+}
+
 TEST_F(PausePopupTest, TheWayHomeAsksFirstAndNoOrTheBackKeyKeepsPlayPaused) {
     OpenPause();
     Tap(kPause, "GotoMainBtn");
