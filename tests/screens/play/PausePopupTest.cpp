@@ -47,6 +47,20 @@ TEST_F(PausePopupTest, PausingASpedUpVolleyStopsPlayAndResumingRestoresItsSpeed)
     }
 }
 
+TEST_F(PausePopupTest, APausePopupHiddenFromOutsideGivesPlayItsSpeedBack) {
+    engine_->setTimeScale(1.667f);
+    OpenPause();
+    Popup(kPause)->setActive(false);
+    EXPECT_FLOAT_EQ(engine_->timeScale(), 1.667f);
+    EXPECT_TRUE(UIPopup::LastPopupStack.Empty());
+    EXPECT_FALSE(popups_->IsPauseShown());
+    // The next pause stores the speed of its own moment.
+    engine_->setTimeScale(2.334f);
+    OpenPause();
+    Tap(kPause, "ResumeBtn");
+    EXPECT_FLOAT_EQ(engine_->timeScale(), 2.334f);
+}
+
 TEST_F(PausePopupTest, RetryStartsTheSameStageNextFrameAtNormalSpeed) {
     engine_->setTimeScale(2.334f);
     OpenPause();
