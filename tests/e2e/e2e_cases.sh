@@ -221,6 +221,48 @@ infinity_menu)
     grep -q "play screens: Infinity over" "$work/out" || fail "no Infinity result"
     grep -q "SceneStateManager: Game -> Main" "$work/out" || fail "the result did not lead home"
     ;;
+kr_terms_agree)
+    run kr_terms_agree.txt --country KR
+    expect_status 0
+    grep -q '"event":"GameEnd_StageTotalFirst","params":\[\["Stage","0"\]\]' "$work/data/data/analytics.jsonl" ||
+        fail "no GameEnd_StageTotalFirst event"
+    grep -q "AccountManager.LevelSet: level 0" "$work/out" || fail "no level-0 report"
+    "$data_tool" decode PackedUserData "$work/data/data/upd" >"$work/upd.json" || fail "/upd does not decode"
+    tr -d ' \n' <"$work/upd.json" | grep -q '"ID":"SendFirstUserStage0","ItemType":1,"Quantity":1,' ||
+        fail "the first-player log item is not set"
+    ;;
+settings_pages)
+    mkdir -p "$work/data/data"
+    "$data_tool" encode PackedUserData "$scripts/../players/player19.json" >"$work/data/data/upd" || fail "cannot encode the player"
+    run settings_pages.txt
+    expect_status 0
+    tr -d ' \n' <"$work/data/data/prefs.json" | grep -q '"IsSFX":0' || fail "the sound switch was not kept"
+    tr -d ' \n' <"$work/data/data/prefs.json" | grep -q '"IsAlarm":0' || fail "the reminder switch was not kept"
+    grep -q "open page: https://orvane.example.com/privacy" "$work/out" || fail "the privacy page was not asked for"
+    tr -d ' \n' <"$work/data/data/notifications.json" | grep -q '"scheduled":\[\]' ||
+        fail "switching the reminders off left some scheduled"
+    ;;
+language_korean)
+    run first_start.txt
+    expect_status 0
+    run language_korean.txt
+    expect_status 0
+    grep -q '"ko"' "$work/data/data/prefs.json" || fail "the language choice was not kept"
+    ;;
+cloud_roundtrip)
+    mkdir -p "$work/data/data"
+    "$data_tool" encode PackedUserData "$scripts/../players/player19.json" >"$work/data/data/upd" || fail "cannot encode the player"
+    run cloud_save.txt --cloud file
+    expect_status 0
+    [ -s "$work/data/data/cloud/savegame.bin" ] || fail "nothing was saved to the cloud folder"
+    sed 's/"Quantity": 900,/"Quantity": 5,/' "$scripts/../players/player19.json" >"$work/changed.json"
+    "$data_tool" encode PackedUserData "$work/changed.json" >"$work/data/data/upd" || fail "cannot encode the changed player"
+    run cloud_load.txt --cloud file
+    expect_status 0
+    "$data_tool" decode PackedUserData "$work/data/data/upd" >"$work/upd.json" || fail "/upd does not decode"
+    tr -d ' \n' <"$work/upd.json" | grep -q '"ID":null,"ItemType":0,"Quantity":900,' ||
+        fail "the loaded record does not hold the saved gold"
+    ;;
 *)
     echo "unknown case $case"
     exit 2

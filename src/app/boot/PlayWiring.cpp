@@ -1,5 +1,6 @@
 #include "app/boot/PlayWiring.h"
 
+#include "app/boot/AppPlayPopups.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/SceneChangeStateMessage.h"
 #include "app/flow/SceneInstanceManager.h"
@@ -149,7 +150,7 @@ std::shared_ptr<PlayScreenPorts> PlayWiring::MakePlayScreenPorts() {
         engine::GameObject* go = ApplicationManager::Instance().LastSelectedGO.get();
         return go ? go->transform().position() : engine::Vector3{};
     };
-    ports->Popups = std::make_shared<StandInPlayPopups>(ports->Field);
+    ports->Popups = std::make_shared<AppPlayPopups>(ports->Field);
     return ports;
 }
 
