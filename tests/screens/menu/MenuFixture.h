@@ -41,14 +41,12 @@
 #include "screens/menu/MenuScreenStandIns.h"
 #include "screens/menu/UICommonNotification.h"
 #include "screens/menu/UIMainMenuPanel.h"
+#include "support/BuiltAssets.h"
 #include "support/TempFolder.h"
 
 namespace Trelix6 {
 
-inline std::filesystem::path MenuTestAssets() {
-    const char* env = std::getenv("TRELIX_ASSETS");
-    return env && *env ? std::filesystem::path(env) : std::filesystem::path("assets");
-}
+inline std::filesystem::path MenuTestAssets() { return trelix::test::BuiltAssets(); }
 
 // The built localisation table in English, with no font changes.
 class TableTexts : public Net::Orvane::Localization::ILocalizationSource {

@@ -39,6 +39,7 @@
 #include "screens/play/result/UIGameInfinityResultPanel.h"
 #include "screens/play/result/UIGameResultFailurePanel.h"
 #include "screens/play/result/UIGameResultSuccessPanel.h"
+#include "support/BuiltAssets.h"
 #include "support/StageMaps.h"
 #include "support/TempFolder.h"
 
@@ -46,10 +47,7 @@ namespace Trelix6 {
 
 namespace fs = std::filesystem;
 
-inline fs::path BuiltAssets() {
-    const char* env = std::getenv("TRELIX_ASSETS");
-    return env && *env ? fs::path(env) : fs::path("assets");
-}
+using trelix::test::BuiltAssets;
 
 // A stage map of the board's size with bricks (kind, column, row, hit points).
 using BoardCell = trelix::test::Brick;
