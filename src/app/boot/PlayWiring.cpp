@@ -10,6 +10,7 @@
 #include "play/aim/BallDragController.h"
 #include "play/controller/GameManager.h"
 #include "screens/play/StandInPlayPopups.h"
+#include "services/ads/ADManager.h"
 #include "screens/play/hud/UIGameMainPanel.h"
 #include "screens/play/result/UIGameResultPopupPanel.h"
 
@@ -118,14 +119,23 @@ std::shared_ptr<PlayScreenPorts> PlayWiring::MakePlayScreenPorts() {
     ports->LogServiceEtc = [](const std::string& value) {
         if (ApplicationManager::HasInstance()) ApplicationManager::Instance().LogEventService("Etc", value);
     };
+    ports->LogGoldSpend = [](const std::string& dataID) {
+        if (ApplicationManager::HasInstance()) ApplicationManager::Instance().LogEventGoldSpend(dataID);
+    };
+    ports->CommonCurve = [](float t) {
+        const auto& curve = SceneStateManager::IsInstanceNull() ? nullptr : &SceneStateManager::Instance().CommonCurve;
+        return curve && *curve ? (*curve)(t) : t;
+    };
     ports->IsRewardedShowable = [] {
         IAdService* ads = ApplicationManager::Services().Ads.get();
         return ads && ads->IsShowable();
     };
-    // No rewarded ad can be shown here yet: the offer answers as when none is ready.
-    ports->ShowRewarded = [](std::function<void()>, std::function<void()>, std::function<void()> fail) {
-        engine::Log::info("play screens: no rewarded ad to show");
-        if (fail) fail();
+    ports->ShowRewarded = [](std::function<void()> click, std::function<void()> success, std::function<void()> fail) {
+        using Net::Orvane::Service::ADManager;
+        // No ad ready: no handler runs.
+        if (!ADManager::HasInstance() ||
+            !ADManager::Instance().TheRewardVideoAdStructs[0].CheckNShow(std::move(click), std::move(success), std::move(fail)))
+            engine::Log::info("play screens: no rewarded ad to show");
     };
     ports->IsAdShowing = [] {
         IAdService* ads = ApplicationManager::Services().Ads.get();
@@ -140,7 +150,9 @@ std::shared_ptr<PlayScreenPorts> PlayWiring::MakePlayScreenPorts() {
         engine::GameObject* go = ApplicationManager::Instance().LastSelectedGO.get();
         return go ? go->transform().position() : engine::Vector3{};
     };
-    ports->Popups = std::make_shared<StandInPlayPopups>();
+    auto popups = std::make_shared<StandInPlayPopups>();
+    popups->Hud = [] { return HudPanel(); };
+    ports->Popups = popups;
     return ports;
 }
 

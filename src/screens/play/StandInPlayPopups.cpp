@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/base/Log.h"
+#include "screens/play/hud/UIGameMainPanel.h"
 
 namespace Trelix6 {
 
@@ -23,13 +24,31 @@ void StandInPlayPopups::OpenLastChance(std::function<void(bool use)> answer) {
     });
 }
 
-void StandInPlayPopups::OpenIntroHelp() { Missing("intro help pop-up"); }
-void StandInPlayPopups::OpenItemHelp() { Missing("item help pop-up"); }
+void StandInPlayPopups::OpenIntroHelp() {
+    if (UIGameMainPanel* hud = Hud ? Hud() : nullptr)
+        hud->OpenIntroHelp();
+    else
+        Missing("heads-up panel for the intro help");
+}
+
+void StandInPlayPopups::OpenItemHelp() {
+    if (UIGameMainPanel* hud = Hud ? Hud() : nullptr)
+        hud->OpenItemHelp();
+    else
+        Missing("heads-up panel for the item help");
+}
 void StandInPlayPopups::OpenShop(ShopTab tab) { Missing(tab == ShopTab::Gold ? "shop (gold tab)" : "shop (ball tab)"); }
 void StandInPlayPopups::OpenParadeReward() { Missing("parade reward track"); }
 void StandInPlayPopups::OpenRescueList() { Missing("rescue list"); }
 void StandInPlayPopups::OpenStarPass() { Missing("star pass"); }
 void StandInPlayPopups::OpenRating() { Missing("rating pop-up"); }
-void StandInPlayPopups::OnClickUndo() { Missing("undo offer"); }
+void StandInPlayPopups::OpenWarningChance() { Missing("gift-box chance pop-up"); }
+
+void StandInPlayPopups::OnClickUndo() {
+    if (UIGameMainPanel* hud = Hud ? Hud() : nullptr)
+        hud->OnClickUndoTurnBtn();
+    else
+        Missing("heads-up panel for the undo");
+}
 
 }  // namespace Trelix6
