@@ -1,5 +1,6 @@
 #include "app/boot/PlayWiring.h"
 
+#include "app/boot/AppPlayPopups.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/SceneChangeStateMessage.h"
 #include "app/flow/SceneInstanceManager.h"
@@ -9,8 +10,8 @@
 #include "play/core/Constant.h"
 #include "play/aim/BallDragController.h"
 #include "play/controller/GameManager.h"
-#include "screens/play/StandInPlayPopups.h"
 #include "services/ads/ADManager.h"
+#include "screens/play/StandInPlayPopups.h"
 #include "screens/play/hud/UIGameMainPanel.h"
 #include "screens/play/result/UIGameResultPopupPanel.h"
 
@@ -119,9 +120,6 @@ std::shared_ptr<PlayScreenPorts> PlayWiring::MakePlayScreenPorts() {
     ports->LogServiceEtc = [](const std::string& value) {
         if (ApplicationManager::HasInstance()) ApplicationManager::Instance().LogEventService("Etc", value);
     };
-    ports->LogGoldSpend = [](const std::string& dataID) {
-        if (ApplicationManager::HasInstance()) ApplicationManager::Instance().LogEventGoldSpend(dataID);
-    };
     ports->CommonCurve = [](float t) {
         const auto& curve = SceneStateManager::IsInstanceNull() ? nullptr : &SceneStateManager::Instance().CommonCurve;
         return curve && *curve ? (*curve)(t) : t;
@@ -129,6 +127,12 @@ std::shared_ptr<PlayScreenPorts> PlayWiring::MakePlayScreenPorts() {
     ports->IsRewardedShowable = [] {
         IAdService* ads = ApplicationManager::Services().Ads.get();
         return ads && ads->IsShowable();
+    };
+    ports->LogEventService = [](const std::string& key, const std::string& value) {
+        if (ApplicationManager::HasInstance()) ApplicationManager::Instance().LogEventService(key, value);
+    };
+    ports->LogEventGoldSpend = [](const std::string& dataID) {
+        if (ApplicationManager::HasInstance()) ApplicationManager::Instance().LogEventGoldSpend(dataID);
     };
     ports->ShowRewarded = [](std::function<void()> click, std::function<void()> success, std::function<void()> fail) {
         using Net::Orvane::Service::ADManager;
@@ -150,9 +154,7 @@ std::shared_ptr<PlayScreenPorts> PlayWiring::MakePlayScreenPorts() {
         engine::GameObject* go = ApplicationManager::Instance().LastSelectedGO.get();
         return go ? go->transform().position() : engine::Vector3{};
     };
-    auto popups = std::make_shared<StandInPlayPopups>();
-    popups->Hud = [] { return HudPanel(); };
-    ports->Popups = popups;
+    ports->Popups = std::make_shared<AppPlayPopups>(ports->Field);
     return ports;
 }
 

@@ -23,8 +23,6 @@ public:
     virtual void OpenRescueList() = 0;
     virtual void OpenStarPass() = 0;
     virtual void OpenRating() = 0;
-    // The gift-box chance, after the drifting gift box's rewarded ad.
-    virtual void OpenWarningChance() = 0;
     // The heads-up panel's undo and gather-row offers.
     virtual void OnClickUndo() = 0;
 

@@ -39,8 +39,9 @@ struct PlayScreenPorts {
     // "FlowInGame" and "Service_Etc" events.
     std::function<void(const std::string& key, const std::string& value)> LogInGameFlowEvent;
     std::function<void(const std::string& value)> LogServiceEtc;
-    // "GoldSpend" events: what the gold bought (an item ID).
-    std::function<void(const std::string& dataID)> LogGoldSpend;
+    // "Service_<key>" events ("LastChance") and the gold-spend events of what gold bought.
+    std::function<void(const std::string& key, const std::string& value)> LogEventService;
+    std::function<void(const std::string& dataID)> LogEventGoldSpend;
     // The shared easing curve over 0..1 (the gift box's entry); linear when empty.
     std::function<float(float)> CommonCurve;
 

@@ -136,7 +136,7 @@ bool UIGameItemPurchasePanel::OnClickItemBuy(int index, int quantity) {
     item->Quantity = SaturatingAdd<std::int64_t>(item->Quantity, quantity);
     gold->Quantity -= price;
     const ItemData* entry = ItemSlots::InventoryEntry(index);
-    if (ports_->LogGoldSpend) ports_->LogGoldSpend(entry->ID.value_or(""));
+    if (ports_->LogEventGoldSpend) ports_->LogEventGoldSpend(entry->ID.value_or(""));
     user.PropertyChanged();
     engine::Log::info("UIGameItemPurchasePanel: bought " + std::to_string(quantity) + " " + std::string(ItemSlots::IdOf(index)) +
                       " for " + std::to_string(price) + " gold");

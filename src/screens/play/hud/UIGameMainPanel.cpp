@@ -31,6 +31,7 @@
 #include "screens/menu/UIMainMenuPanel.h"
 #include "screens/play/IPlayPopups.h"
 #include "screens/play/ScreenFields.h"
+#include "screens/play/chance/UIWarningChancePopupPanel.h"
 #include "screens/play/help/UIGameIntroHelpPanel.h"
 #include "screens/play/help/UIGameItemHelpPanel.h"
 #include "screens/play/help/UIGameItemPurchasePanel.h"
@@ -540,6 +541,10 @@ bool UIGameMainPanel::ShouldPauseOnAppPause() const {
                                    "TheUIGameInfinityResultPanel", "TheUIGameRescueResultSuccessPanel",
                                    "TheUIGameRescueResultFailurePanel"})
             if (engine::GameObject* go = ports_->Field(result); go && go->activeInHierarchy()) return false;
+    // Play is stopped under the gift-box chance already; a pause over it would keep its 0 time scale.
+    if (ports_->Field)
+        if (engine::GameObject* gift = ports_->Field("TheUIWarningChancePopupPanel"); gift && gift->activeInHierarchy())
+            return false;
     if (ports_->PreventEmptyCount && ports_->PreventEmptyCount() > 0) return false;
     for (UIPopup* popup : UIPopup::LastPopupStack.TopToBottom())
         if (popup && Lower(popup->gameObject().name()).find("tuto") != std::string::npos) return false;
@@ -861,7 +866,7 @@ void UIGameMainPanel::OnClickUndoTurnBtn() {
     // One paid undo marks the play; it is a flag, not a count.
     user.LastPlayRecordInfo().Item5UseCount = 1;
     gold->Quantity -= kUndoPrice;
-    if (ports_->LogGoldSpend) ports_->LogGoldSpend(kUndoItemID);
+    if (ports_->LogEventGoldSpend) ports_->LogEventGoldSpend(kUndoItemID);
     user.PropertyChanged();
     engine::Log::info("UIGameMainPanel: undo bought for " + std::to_string(kUndoPrice) + " gold");
     if (UIMainMenuPanel* menu = UIMainMenuPanel::Instance())
@@ -1009,9 +1014,11 @@ void UIGameMainPanel::ResetShowWarningGiftBox() {
 
 void UIGameMainPanel::OnClickWarningGiftBoxBtn() {
     if (!ports_->ShowRewarded || !rewardedReady()) return;
-    ports_->ShowRewarded({}, [ports = ports_] {
+    engine::WeakRef<UIGameMainPanel> self(this);
+    ports_->ShowRewarded({}, [self, ports = ports_] {
         if (ports->LogServiceEtc) ports->LogServiceEtc("game_giftchance");
-        if (ports->Popups) ports->Popups->OpenWarningChance();
+        if (UIGameMainPanel* panel = self.get())
+            panel->openHeldPopup<UIWarningChancePopupPanel>("TheUIWarningChancePopupPanel");
     }, {});
 }
 

@@ -99,6 +99,7 @@ public:
     void DoItemUndoTurn(bool needStop);
     void OnClickFirstChanceBtn();
     void ShowWarningGiftBox();
+    // The gift box hidden and at rest again (the gift-box chance closes with it).
     void ResetShowWarningGiftBox();
     void OnClickWarningGiftBoxBtn();
     bool IsWarningGiftBoxRunning() const { return crtShowWarningGiftBox_.isRunning(); }

@@ -35,7 +35,7 @@ protected:
         if (IsSkipped()) return;
         popups_ = std::make_shared<RecordingPopups>();
         ports_->Popups = popups_;
-        ports_->LogGoldSpend = [this](const std::string& id) { goldSpends_.push_back(id); };
+        ports_->LogEventGoldSpend = [this](const std::string& id) { goldSpends_.push_back(id); };
         ports_->SetPreventEmpty = [this](bool block) { blocks_ += block ? 1 : -1; };
         // The stage-0 tutorial would take every touch; these tests play stage 1's row.
     }
