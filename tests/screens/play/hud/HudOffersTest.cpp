@@ -365,6 +365,15 @@ TEST_F(HudOffersTest, TheFirstChanceLendsFiftyBallsForTheFirstVolleyAfterAReward
     EXPECT_EQ(gm().BallCount(), balls) << "the balls serve one volley";
 }
 
+TEST_F(HudOffersTest, TheItemStageShowsItsSlotsAndItsHelpEvenWithAnAdReady) {
+    ports_->IsRewardedShowable = [] { return true; };
+    Start(FarBricks(), UIGameMainPanel::kItemHelpStage);
+    ASSERT_EQ(gm().TheWorld().TheStageData().DataIndex, UIGameMainPanel::kItemHelpStage);
+    for (int slot = 0; slot < ItemSlots::kCount; ++slot) EXPECT_TRUE(Slot(slot, "UseBtn")->activeSelf()) << slot;
+    EXPECT_FALSE(hudField("FirstChanceBtn")->activeSelf());
+    EXPECT_TRUE(Panel<UIGameItemHelpPanel>("UIGameItemHelpTutoPanel")->gameObject().activeSelf());
+}
+
 TEST_F(HudOffersTest, TheGiftBoxDriftsAcrossAndAResetStopsIt) {
     StartStage(FarBricks());
     EXPECT_FALSE(hud().IsWarningGiftBoxRunning());
