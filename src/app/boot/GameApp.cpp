@@ -21,6 +21,7 @@
 #include "app/boot/PlayWiring.h"
 #include "app/boot/ProcessSingletons.h"
 #include "app/boot/ScriptRunner.h"
+#include "app/boot/SettingsWiring.h"
 #include "app/boot/TableLocalizationSource.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/DailyRescueRotation.h"
@@ -62,6 +63,7 @@
 #include "play/core/Constant.h"
 #include "screens/menu/MenuComponents.h"
 #include "screens/menu/showcase/ShowcaseComponents.h"
+#include "screens/menu/settings/SettingsComponents.h"
 
 namespace Trelix6 {
 
@@ -354,6 +356,10 @@ bool GameApp::Start(std::string& error) {
         return loader_->instantiate(name, &parent);
     }));
     ShowcaseComponents::Register(registry_, ShowcaseWiring::MakeShowcaseContext(), ShowcaseWiring::MakeDailyRewardContext());
+    SettingsComponents::Register(registry_, SettingsWiring::MakeSettingsContext(
+                                                [this](const std::string& name, engine::GameObject& parent) {
+                                                    return loader_->instantiate(name, &parent);
+                                                }));
     PrototypeComponents::Register(registry_);
     SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
 

@@ -2,6 +2,7 @@
 
 #include "app/boot/ShowcaseWiring.h"
 
+#include "app/boot/AppMenuScreens.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/SceneChangeStateMessage.h"
 #include "app/flow/SceneFlowHooks.h"
@@ -12,7 +13,6 @@
 #include "engine/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
-#include "screens/menu/MenuScreenStandIns.h"
 #include "services/ads/ADManager.h"
 
 namespace Trelix6 {
@@ -49,7 +49,7 @@ void WithMenu(const char* what, void (UIMainMenuPanel::*op)()) {
 }  // namespace
 
 UIMainMenuPanel::Context MenuWiring::MakeMenuContext(Instantiate instantiate) {
-    static MenuScreenStandIns screens;
+    static AppMenuScreens screens;
     static LoggedPlatformLinks links;
     UIMainMenuPanel::Context context;
     context.Screens = &screens;
