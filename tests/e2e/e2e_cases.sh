@@ -97,8 +97,8 @@ short_names)
     expect_status 0
     run short_names.txt
     expect_status 1
-    grep -q "script line 13 failed: expect Window active" "$work/out" || fail "the ambiguous line is not refused"
-    grep -q 'found: "Window" fits 2 objects: OverlayCanvas/PopupRoot/ExitPanel/Window, OverlayCanvas/PopupRoot/TermsPanel/Window' "$work/out" ||
+    grep -q "script line 19 failed: expect Window active" "$work/out" || fail "the ambiguous line is not refused"
+    grep -q 'found: "Window" fits 3 objects: OverlayCanvas/PopupRoot/UIDailyRewardPanel/Window, OverlayCanvas/PopupRoot/ExitPanel/Window, OverlayCanvas/PopupRoot/TermsPanel/Window' "$work/out" ||
         fail "the matches are not listed"
     ;;
 bad_option)
@@ -139,7 +139,7 @@ exit_yes)
     expect_status 0
     grep -q "UIExitPanel: quitting" "$work/out" || fail "Yes did not quit"
     grep -q "script stopped: the game quit" "$work/out" || fail "the game did not end"
-    if grep -q "script line 15: expect state Title" "$work/out"; then fail "the script ran on after the quit"; fi
+    if grep -q "script line 21: expect state Title" "$work/out"; then fail "the script ran on after the quit"; fi
     ;;
 road_win)
     run first_start.txt
@@ -239,6 +239,28 @@ infinity_menu)
     grep -q "SceneStateManager: Main -> Game" "$work/out" || fail "Infinity was not started from the menu"
     grep -q "play screens: Infinity over" "$work/out" || fail "no Infinity result"
     grep -q "SceneStateManager: Game -> Main" "$work/out" || fail "the result did not lead home"
+    ;;
+daily_two_days)
+    daily() {  # daily DAY STAMP GOLD: what the saved record says after a claim
+        "$data_tool" decode PackedUserData "$work/data/data/upd" >"$work/upd.json" || fail "/upd does not decode"
+        tr -d ' \n' <"$work/upd.json" >"$work/upd.flat"
+        grep -q "\"DailyRewardDay\":$1,\"DailyRewardDayResetTimeStamp\":$2" "$work/upd.flat" ||
+            fail "the record does not hold day $1 stamped $2"
+        grep -q "\"ID\":null,\"ItemType\":0,\"Quantity\":$3," "$work/upd.flat" || fail "the gold is not $3"
+    }
+    run first_start.txt
+    expect_status 0
+    run daily_claim.txt
+    expect_status 0
+    grep -q "UIDailyRewardPanel: day 1 claimed" "$work/out" || fail "day 1 was not claimed"
+    daily 1 638451936000000000 250
+    run daily_none.txt
+    expect_status 0
+    now=2024-03-06T09:00:00
+    run daily_claim.txt
+    expect_status 0
+    grep -q "UIDailyRewardPanel: day 2 claimed" "$work/out" || fail "day 2 was not claimed"
+    daily 2 638452800000000000 330
     ;;
 kr_terms_agree)
     run kr_terms_agree.txt --country KR
