@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "screens/menu/rescue/UIRescuePopupPanel.h"
 #include "screens/menu/shop/UIShopPopupPanel.h"
+#include "screens/menu/showcase/UIMainBallSkinPreviewPanel.h"
 
 namespace Trelix6 {
 
@@ -26,6 +27,8 @@ void MenuScreenStandIns::OpenRescueList() {
     engine::GameObject* list = RegistryField ? RegistryField("TheUIRescuePopupPanel") : nullptr;
     if (!UIRescuePopupPanel::ShowOn(list)) NotBuilt("rescue list");
 }
-void MenuScreenStandIns::ResetShowcase() { NotBuilt("ball-skin showcase"); }
+void MenuScreenStandIns::ResetShowcase() {
+    if (UIMainBallSkinPreviewPanel* showcase = UIMainBallSkinPreviewPanel::Instance()) showcase->actEnterCloseState();
+}
 
 }  // namespace Trelix6

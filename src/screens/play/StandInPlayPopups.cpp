@@ -8,6 +8,7 @@
 #include "screens/menu/rescue/UIRescuePopupPanel.h"
 #include "screens/menu/shop/UIShopPopupPanel.h"
 #include "screens/play/chance/UIGameLastChancePanel.h"
+#include "screens/play/hud/UIGameMainPanel.h"
 #include "screens/play/pause/UIGamePausePopupPanel.h"
 
 namespace Trelix6 {
@@ -54,8 +55,25 @@ void StandInPlayPopups::OpenLastChance(std::function<void(bool use)> answer) {
     });
 }
 
-void StandInPlayPopups::OpenIntroHelp() { Missing("intro help pop-up"); }
-void StandInPlayPopups::OpenItemHelp() { Missing("item help pop-up"); }
+UIGameMainPanel* StandInPlayPopups::hud() const {
+    engine::GameObject* go = field("TheUIGameMainPanel");
+    return go ? go->getComponent<UIGameMainPanel>() : nullptr;
+}
+
+// The help pop-ups and the undo belong to the heads-up panel.
+void StandInPlayPopups::OpenIntroHelp() {
+    if (UIGameMainPanel* panel = hud())
+        panel->OpenIntroHelp();
+    else
+        Missing("heads-up panel for the intro help");
+}
+
+void StandInPlayPopups::OpenItemHelp() {
+    if (UIGameMainPanel* panel = hud())
+        panel->OpenItemHelp();
+    else
+        Missing("heads-up panel for the item help");
+}
 void StandInPlayPopups::OpenShop(ShopTab tab) {
     const auto shopTab = tab == ShopTab::Gold ? UIShopPopupPanel::TabType::Gold : UIShopPopupPanel::TabType::Ball;
     if (!UIShopPopupPanel::ShowOn(field("TheUIShopPopupPanel"), shopTab))
@@ -69,6 +87,11 @@ void StandInPlayPopups::OpenRescueList() {
 
 void StandInPlayPopups::OpenStarPass() { Missing("star pass"); }
 void StandInPlayPopups::OpenRating() { Missing("rating pop-up"); }
-void StandInPlayPopups::OnClickUndo() { Missing("undo offer"); }
+void StandInPlayPopups::OnClickUndo() {
+    if (UIGameMainPanel* panel = hud())
+        panel->OnClickUndoTurnBtn();
+    else
+        Missing("heads-up panel for the undo");
+}
 
 }  // namespace Trelix6

@@ -1,6 +1,6 @@
 #!/bin/sh
 # shop_cases.sh TRELIX TRELIX_DATA ASSETS HERE WORK CASE: the shop and the rescue ladder
-# played from the main menu (the shop also from stage 1) by a returning player (players/player19.json: 900 gold, the
+# played from the main menu (the shop also from stage 10) by a returning player (players/player19.json: 900 gold, the
 # starter ball, today's ladder on level 1), then the saved record read back.
 set -u
 trelix=$1 data_tool=$2 assets=$3 here=$4 work=$5 case=$6
@@ -14,7 +14,7 @@ fail() {
 }
 "$data_tool" encode PackedUserData "$here/../players/player19.json" >"$work/data/data/upd" || fail "cannot encode the player"
 start=
-[ "$case" = shop_in_play ] && start="--stage 1"
+[ "$case" = shop_in_play ] && start="--stage 10"
 # shellcheck disable=SC2086
 "$trelix" --headless --data-dir "$work/data" --assets "$assets" --now 2024-03-05T10:00:00 --seed 7 $start \
     --script "$here/$case.txt" >"$work/out" 2>&1 || fail "the script failed"

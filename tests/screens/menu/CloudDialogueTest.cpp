@@ -21,7 +21,7 @@ protected:
         SettingsFixture::SetUp();
         if (IsSkipped()) return;
         GpgsManager::ResetForTests();
-        service_ = std::make_shared<FileGameService>(*folder_ / "cloud", true);
+        service_ = std::make_shared<FileGameService>(folder_ / "cloud", true);
         GpgsManagerContext context;
         context.Service = service_;
         context.PackedUserData = [] { return UserData::Instance().GetThePackedUserData(); };
@@ -137,7 +137,7 @@ TEST_F(CloudDialogueTest, UnreadableSavedBytesShowNoGameAndKeepTheRecord) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SaveWithGold(1000);
-        std::ofstream(*folder_ / "cloud" / "savegame.bin", std::ios::binary | std::ios::trunc) << c.bytes;
+        std::ofstream(folder_ / "cloud" / "savegame.bin", std::ios::binary | std::ios::trunc) << c.bytes;
         SetGold(60);
         User().CheckDirtyUserData();
         ASSERT_FALSE(User().IsDirtyUserData());

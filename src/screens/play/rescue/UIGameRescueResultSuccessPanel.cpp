@@ -1,6 +1,7 @@
 #include "screens/play/rescue/UIGameRescueResultSuccessPanel.h"
 
 #include "data/containers/Saturating.h"
+#include "data/manager/DataManager.h"
 #include "data/save/UnifiedInventoryCurrencyType.h"
 #include "data/user/UnifiedInventoryAccess.h"
 #include "data/user/UserData.h"
@@ -12,6 +13,7 @@
 #include "screens/menu/UserRewardInfo.h"
 #include "screens/play/IPlayPopups.h"
 #include "screens/play/ScreenFields.h"
+#include "screens/play/hud/UIGameMainPanel.h"
 
 namespace Trelix6 {
 
@@ -108,7 +110,16 @@ void UIGameRescueResultSuccessPanel::AbsorbReward(const std::string& key, std::i
         info.TargetPos = WorldOf("MyGoldQuantity");
         menu->DoUserRewardDirector(info);
     }
-    if (key == kGoldKey) writeGold();
+    if (key == kGoldKey) {
+        writeGold();
+        return;
+    }
+    // The heads-up item slots show the new counts.
+    engine::GameObject* hudObject = ports_->Field ? ports_->Field("TheUIGameMainPanel") : nullptr;
+    auto* hud = hudObject ? hudObject->getComponent<UIGameMainPanel>() : nullptr;
+    const auto& items = DataManager::HasInstance() ? DataManager::Instance().RawItemDataCollection() : nullptr;
+    if (!hud || !items || !items->InventoryArray) return;
+    for (int i = 0; i < static_cast<int>(items->InventoryArray->size()); ++i) hud->UpdateGameItemInfo(i);
 }
 
 bool UIGameRescueResultSuccessPanel::Close() {

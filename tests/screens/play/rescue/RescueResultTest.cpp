@@ -103,6 +103,15 @@ TEST_F(RescueResultTest, AWinPaysTheLevelsRewardAndClosingReopensTheList) {
                                   ("Reward/RewardImgTrans[" + std::to_string(p) + "]").c_str())),
                       p == c.picture);
 
+        if (c.level == 5)
+            for (int slot : {2, 3}) {
+                engine::GameObject* root = hudField(ScreenFields::Indexed("TheUIGameMainItemUseItemAssets", slot));
+                ASSERT_NE(root, nullptr);
+                EXPECT_EQ(TextOf(ScreenFields::Find(*root, "QuantityText")),
+                          std::to_string(Items(slot == 2 ? "ITM002" : "ITM003")))
+                    << "the heads-up slot " << slot << " shows the new count";
+            }
+
         const int lists = popups_->rescueLists;
         Press("OverlayCanvas/PopupRoot/UIGameRescueResultSuccessPanel", "NextBtn");
         EXPECT_FALSE(panel->gameObject().activeSelf());
