@@ -1,5 +1,6 @@
 #include "app/boot/MenuWiring.h"
 
+#include "app/boot/MenuScreens.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/SceneChangeStateMessage.h"
 #include "app/flow/SceneFlowHooks.h"
@@ -10,7 +11,6 @@
 #include "engine/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
-#include "screens/menu/MenuScreenStandIns.h"
 #include "services/ads/ADManager.h"
 
 namespace Trelix6 {
@@ -47,7 +47,7 @@ void WithMenu(const char* what, void (UIMainMenuPanel::*op)()) {
 }  // namespace
 
 UIMainMenuPanel::Context MenuWiring::MakeMenuContext(Instantiate instantiate) {
-    static MenuScreenStandIns screens;
+    static MenuScreens screens;
     static LoggedPlatformLinks links;
     UIMainMenuPanel::Context context;
     context.Screens = &screens;
@@ -97,6 +97,14 @@ UIMainMenuPanel::Context MenuWiring::MakeMenuContext(Instantiate instantiate) {
     s.BannerHeight = [] { return 0.0f; };
     s.LogEventService = [](std::string_view category, std::string_view value) {
         ApplicationManager::Instance().LogEventService(std::string(category), std::string(value));
+    };
+    s.LogEvent = [](std::string_view name, std::string_view parameter, std::string_view value) {
+        ApplicationManager::Instance().FBaseLogEvent(std::string(name), {{std::string(parameter), std::string(value)}});
+    };
+    s.CommonCurve = [](float t) {
+        if (SceneStateManager::IsInstanceNull()) return t;
+        const auto& curve = SceneStateManager::Instance().CommonCurve;
+        return curve ? curve(t) : t;
     };
     s.LastSelectedPosition = []() -> engine::Vector3 {
         if (!ApplicationManager::HasInstance()) return {};

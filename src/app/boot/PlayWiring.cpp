@@ -1,5 +1,6 @@
 #include "app/boot/PlayWiring.h"
 
+#include "app/boot/PlayPopups.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/SceneChangeStateMessage.h"
 #include "app/flow/SceneInstanceManager.h"
@@ -9,7 +10,6 @@
 #include "play/core/Constant.h"
 #include "play/aim/BallDragController.h"
 #include "play/controller/GameManager.h"
-#include "screens/play/StandInPlayPopups.h"
 #include "screens/play/hud/UIGameMainPanel.h"
 #include "screens/play/result/UIGameResultPopupPanel.h"
 
@@ -140,7 +140,7 @@ std::shared_ptr<PlayScreenPorts> PlayWiring::MakePlayScreenPorts() {
         engine::GameObject* go = ApplicationManager::Instance().LastSelectedGO.get();
         return go ? go->transform().position() : engine::Vector3{};
     };
-    ports->Popups = std::make_shared<StandInPlayPopups>();
+    ports->Popups = std::make_shared<PlayPopups>();
     return ports;
 }
 

@@ -1,0 +1,30 @@
+#include "app/boot/PlayPopups.h"
+
+#include <string>
+
+#include "app/flow/SceneInstanceManager.h"
+#include "engine/base/Log.h"
+
+namespace Trelix6 {
+
+namespace {
+
+void ShowAndOpen(const char* field) {
+    SceneInstanceManager* registry = SceneInstanceManager::Instance();
+    if (!registry) {
+        engine::Log::info(std::string("play screens: no main scene to open ") + field + " in");
+        return;
+    }
+    registry->ActivateAndOpen(field);
+}
+
+}  // namespace
+
+void PlayPopups::OpenParadeReward() {
+    ShowAndOpen("TheUIParadeRewardPanel");
+}
+void PlayPopups::OpenStarPass() {
+    ShowAndOpen("TheUIStarPassPopupPanel");
+}
+
+}  // namespace Trelix6
