@@ -111,6 +111,17 @@ TEST_F(ParadeTest, AnAdStepWaitsForAnAdAndLogsTheAdClaim) {
     EXPECT_EQ(EventCount("Service_GetParade:Number=1"), 1);
 }
 
+TEST_F(ParadeTest, AnItemTheRecordLacksGetsItsEntryFirst) {
+    auto* items = User().GetInventoryList(UnifiedInventoryItemType::GameItem);
+    ASSERT_NE(items, nullptr);
+    std::erase_if(*items, [](const auto& item) { return item && item->ID == "ITM001"; });
+    OpenParade(1);  // step 1 gives one ITM001 after an ad
+    Seconds(2.0f);
+    ASSERT_TRUE(GetBtn(1)->press());
+    EXPECT_EQ(ItemCount("ITM001"), 1);
+    EXPECT_EQ(queue_.size(), 1u);
+}
+
 TEST_F(ParadeTest, TheLastClaimHidesTheMenusParadeButton) {
     menu_->Open();
     menu_->UpdateParadeReward();
