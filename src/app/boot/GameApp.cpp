@@ -20,6 +20,7 @@
 #include "app/boot/PlayWiring.h"
 #include "app/boot/ProcessSingletons.h"
 #include "app/boot/ScriptRunner.h"
+#include "app/boot/SettingsWiring.h"
 #include "app/boot/TableLocalizationSource.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/DailyRescueRotation.h"
@@ -60,6 +61,7 @@
 #include "play/controller/GameManager.h"
 #include "play/core/Constant.h"
 #include "screens/menu/MenuComponents.h"
+#include "screens/menu/settings/SettingsComponents.h"
 
 namespace Trelix6 {
 
@@ -350,6 +352,10 @@ bool GameApp::Start(std::string& error) {
     MenuComponents::Register(registry_, MenuWiring::MakeMenuContext([this](const std::string& name, engine::GameObject& parent) {
         return loader_->instantiate(name, &parent);
     }));
+    SettingsComponents::Register(registry_, SettingsWiring::MakeSettingsContext(
+                                                [this](const std::string& name, engine::GameObject& parent) {
+                                                    return loader_->instantiate(name, &parent);
+                                                }));
     PrototypeComponents::Register(registry_);
     SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
 

@@ -19,7 +19,11 @@
 #include "framework/localization/LocalizeTMText.h"
 #include "framework/localization/LocalizeTMTextMesh.h"
 #include "screens/play/board/PlayBoard.h"
+#include "screens/play/chance/UIGameLastChancePanel.h"
+#include "screens/play/chance/UIWarningChancePopupPanel.h"
 #include "screens/play/hud/UIGameMainPanel.h"
+#include "screens/play/pause/UIGamePausePopupPanel.h"
+#include "screens/play/pause/UIGameTemplatePopupPanel.h"
 #include "screens/play/result/UIGameInfinityResultPanel.h"
 #include "screens/play/result/UIGameResultFailurePanel.h"
 #include "screens/play/result/UIGameResultSuccessPanel.h"
@@ -116,6 +120,18 @@ void GameComponents::RegisterPlayScreens(engine::ComponentRegistry& registry,
     });
     registry.add(UIGameInfinityResultPanel::kTypeName, [ports](engine::GameObject& go, const json&) -> engine::Component& {
         return go.addComponent<UIGameInfinityResultPanel>(ports);
+    });
+    registry.add(UIGameLastChancePanel::kTypeName, [ports](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIGameLastChancePanel>(ports);
+    });
+    registry.add(UIWarningChancePopupPanel::kTypeName, [ports](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIWarningChancePopupPanel>(ports);
+    });
+    registry.add(UIGamePausePopupPanel::kTypeName, [ports](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIGamePausePopupPanel>(ports);
+    });
+    registry.add(UIGameTemplatePopupPanel::kTypeName, [](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIGameTemplatePopupPanel>();
     });
 }
 

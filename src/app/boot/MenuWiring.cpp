@@ -1,6 +1,6 @@
 #include "app/boot/MenuWiring.h"
 
-#include "app/boot/MenuScreens.h"
+#include "app/boot/AppMenuScreens.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/SceneChangeStateMessage.h"
 #include "app/flow/SceneFlowHooks.h"
@@ -47,7 +47,7 @@ void WithMenu(const char* what, void (UIMainMenuPanel::*op)()) {
 }  // namespace
 
 UIMainMenuPanel::Context MenuWiring::MakeMenuContext(Instantiate instantiate) {
-    static MenuScreens screens;
+    static AppMenuScreens screens;
     static LoggedPlatformLinks links;
     UIMainMenuPanel::Context context;
     context.Screens = &screens;

@@ -1,6 +1,6 @@
 #include "app/boot/PlayWiring.h"
 
-#include "app/boot/PlayPopups.h"
+#include "app/boot/AppPlayPopups.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/SceneChangeStateMessage.h"
 #include "app/flow/SceneInstanceManager.h"
@@ -10,6 +10,8 @@
 #include "play/core/Constant.h"
 #include "play/aim/BallDragController.h"
 #include "play/controller/GameManager.h"
+#include "services/ads/ADManager.h"
+#include "screens/play/StandInPlayPopups.h"
 #include "screens/play/hud/UIGameMainPanel.h"
 #include "screens/play/result/UIGameResultPopupPanel.h"
 
@@ -122,10 +124,18 @@ std::shared_ptr<PlayScreenPorts> PlayWiring::MakePlayScreenPorts() {
         IAdService* ads = ApplicationManager::Services().Ads.get();
         return ads && ads->IsShowable();
     };
-    // No rewarded ad can be shown here yet: the offer answers as when none is ready.
-    ports->ShowRewarded = [](std::function<void()>, std::function<void()>, std::function<void()> fail) {
-        engine::Log::info("play screens: no rewarded ad to show");
-        if (fail) fail();
+    ports->LogEventService = [](const std::string& key, const std::string& value) {
+        if (ApplicationManager::HasInstance()) ApplicationManager::Instance().LogEventService(key, value);
+    };
+    ports->LogEventGoldSpend = [](const std::string& dataID) {
+        if (ApplicationManager::HasInstance()) ApplicationManager::Instance().LogEventGoldSpend(dataID);
+    };
+    ports->ShowRewarded = [](std::function<void()> click, std::function<void()> success, std::function<void()> fail) {
+        using Net::Orvane::Service::ADManager;
+        // No ad ready: no handler runs.
+        if (!ADManager::HasInstance() ||
+            !ADManager::Instance().TheRewardVideoAdStructs[0].CheckNShow(std::move(click), std::move(success), std::move(fail)))
+            engine::Log::info("play screens: no rewarded ad to show");
     };
     ports->IsAdShowing = [] {
         IAdService* ads = ApplicationManager::Services().Ads.get();
@@ -140,7 +150,7 @@ std::shared_ptr<PlayScreenPorts> PlayWiring::MakePlayScreenPorts() {
         engine::GameObject* go = ApplicationManager::Instance().LastSelectedGO.get();
         return go ? go->transform().position() : engine::Vector3{};
     };
-    ports->Popups = std::make_shared<PlayPopups>();
+    ports->Popups = std::make_shared<AppPlayPopups>(ports->Field);
     return ports;
 }
 

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/base/Log.h"
+#include "screens/play/chance/UIGameLastChancePanel.h"
+#include "screens/play/pause/UIGamePausePopupPanel.h"
 
 namespace Trelix6 {
 
@@ -13,9 +16,33 @@ void Missing(const char* what) { engine::Log::info(std::string("play screens: no
 
 }  // namespace
 
-void StandInPlayPopups::OpenPause() { Missing("pause pop-up"); }
+bool StandInPlayPopups::shown(std::string_view name) const {
+    engine::GameObject* go = field(name);
+    return go && go->activeInHierarchy();
+}
+
+bool StandInPlayPopups::IsPauseShown() const { return shown("TheUIGamePausePopupPanel"); }
+bool StandInPlayPopups::IsLastChanceShown() const { return shown("TheUIGameLastChancePanel"); }
+
+void StandInPlayPopups::OpenPause() {
+    engine::GameObject* go = field("TheUIGamePausePopupPanel");
+    auto* pause = go ? go->getComponent<UIGamePausePopupPanel>() : nullptr;
+    if (!pause) {
+        Missing("pause pop-up");
+        return;
+    }
+    go->setActive(true);
+    pause->Open();
+}
 
 void StandInPlayPopups::OpenLastChance(std::function<void(bool use)> answer) {
+    engine::GameObject* go = field("TheUIGameLastChancePanel");
+    if (auto* panel = go ? go->getComponent<UIGameLastChancePanel>() : nullptr) {
+        go->setActive(true);
+        panel->SetAnswer(std::move(answer));
+        panel->Open();
+        return;
+    }
     engine::Log::info("play screens: no last-chance pop-up yet; the offer is declined");
     // The answer comes in the next frame, as from a pop-up.
     engine::Engine::get().delayCall(0.0f, [answer = std::move(answer)] {

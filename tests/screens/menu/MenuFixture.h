@@ -41,6 +41,7 @@
 #include "screens/menu/MenuScreenStandIns.h"
 #include "screens/menu/UICommonNotification.h"
 #include "screens/menu/UIMainMenuPanel.h"
+#include "support/TempFolder.h"
 
 namespace Trelix6 {
 
@@ -89,11 +90,10 @@ protected:
     void SetUp() override {
         engine::Log::setConsoleEnabled(false);
         if (!std::filesystem::exists(MenuTestAssets() / "Scenes" / "Main.json")) GTEST_SKIP() << "no built assets";
-        folder_ = std::filesystem::temp_directory_path() / ("menu-test-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
+        folder_ = std::make_unique<trelix::test::TempFolder>("menu-test");
         HeadlessPlayRuntime::Options options;
         options.Assets = MenuTestAssets();
-        options.DataFolder = folder_;
+        options.DataFolder = folder_->path();
         options.Seed = 5;
         runtime_ = std::make_unique<HeadlessPlayRuntime>(options);
         engine_ = &runtime_->Engine();
@@ -128,7 +128,7 @@ protected:
         loader_.reset();
         Net::Orvane::Localization::LocalizeLabel::ResetForTests();
         if (runtime_) runtime_->Shutdown();
-        std::filesystem::remove_all(folder_);
+        folder_.reset();
     }
 
     UIMainMenuPanel::Context MakeContext() {
@@ -231,7 +231,7 @@ protected:
         return n;
     }
 
-    std::filesystem::path folder_;
+    std::unique_ptr<trelix::test::TempFolder> folder_;
     std::unique_ptr<HeadlessPlayRuntime> runtime_;
     engine::Engine* engine_ = nullptr;
     std::unique_ptr<engine::ResourceStore> store_;

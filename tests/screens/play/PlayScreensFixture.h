@@ -39,6 +39,8 @@
 #include "screens/play/result/UIGameInfinityResultPanel.h"
 #include "screens/play/result/UIGameResultFailurePanel.h"
 #include "screens/play/result/UIGameResultSuccessPanel.h"
+#include "support/StageMaps.h"
+#include "support/TempFolder.h"
 
 namespace Trelix6 {
 
@@ -50,26 +52,9 @@ inline fs::path BuiltAssets() {
 }
 
 // A stage map of the board's size with bricks (kind, column, row, hit points).
-struct BoardCell {
-    const char* kind;
-    int column, row, hp;
-};
+using BoardCell = trelix::test::Brick;
 inline std::shared_ptr<StageMapData> BoardMapOf(std::initializer_list<BoardCell> cells) {
-    auto map = std::make_shared<StageMapData>();
-    map->StageID = "board-test";
-    map->TheBlockDatas.emplace(11, 13);
-    int index = 0;
-    for (const BoardCell& c : cells) {
-        auto cell = std::make_shared<StageMapBlockData>();
-        cell->DataID = c.kind;
-        cell->DataObjectIndex = index++;
-        cell->HorzIndex = c.column;
-        cell->VertIndex = c.row;
-        cell->HealthPoint = c.hp;
-        cell->BlockColorID = "BKC002";
-        (*map->TheBlockDatas)(c.column, c.row) = cell;
-    }
-    return map;
+    return trelix::test::MapOf(cells, 13, "BKC002", "board-test");
 }
 
 // The board in play on a headless engine with the game's own heads-up panel and result
@@ -90,10 +75,10 @@ protected:
         engine::Log::setConsoleEnabled(false);
         if (!fs::exists(BuiltAssets() / "Data" / "manifest.json") || !fs::exists(BuiltAssets() / "Templates"))
             GTEST_SKIP() << "no built assets";
-        folder_ = fs::temp_directory_path() / ("play-screens-test-" + std::to_string(::getpid()));
+        folder_ = std::make_unique<trelix::test::TempFolder>("play-screens-test");
         HeadlessPlayRuntime::Options options;
         options.Assets = BuiltAssets();
-        options.DataFolder = folder_;
+        options.DataFolder = folder_->path();
         options.Seed = 3;
         options.DeviceUniqueIdentifier = "play-screens-test";
         runtime_ = std::make_unique<HeadlessPlayRuntime>(options);
@@ -128,8 +113,7 @@ protected:
             Net::Orvane::Halcyx::UIPopup::ResetForTests();
             runtime_.reset();
             engine_ = nullptr;
-            std::error_code ec;
-            fs::remove_all(folder_, ec);
+            folder_.reset();
         }
         engine::Log::reset();
     }
@@ -249,7 +233,7 @@ protected:
 
     std::unique_ptr<HeadlessPlayRuntime> runtime_;
     engine::Engine* engine_ = nullptr;
-    fs::path folder_;
+    std::unique_ptr<trelix::test::TempFolder> folder_;
     HeadlessGameManagerServices services_;
     engine::ComponentRegistry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;

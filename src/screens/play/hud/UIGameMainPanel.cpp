@@ -414,6 +414,13 @@ void UIGameMainPanel::SetGatherInteractable(bool interactable) {
     if (auto* g = widget<engine::CanvasGroup>("UIGatherCanvasGroup")) g->setInteractable(interactable);
 }
 
+void UIGameMainPanel::ResetShowWarningGiftBox() {
+    engine::GameObject* box = field("WarningGiftBoxBtn");
+    if (!box) return;
+    box->setActive(false);
+    box->transform().setLocalScale({1.5f, 1.5f, 1.5f});
+}
+
 void UIGameMainPanel::doShowHideLowerUI(const char* hideAnim, const char* showAnim, bool needScoreAnim) {
     crtShowHideLowerUI_.stop();
     GameManager* gm = manager();
@@ -516,6 +523,10 @@ bool UIGameMainPanel::ShouldPauseOnAppPause() const {
                                    "TheUIGameInfinityResultPanel", "TheUIGameRescueResultSuccessPanel",
                                    "TheUIGameRescueResultFailurePanel"})
             if (engine::GameObject* go = ports_->Field(result); go && go->activeInHierarchy()) return false;
+    // Play is stopped under the gift-box chance already; a pause over it would keep its 0 time scale.
+    if (ports_->Field)
+        if (engine::GameObject* gift = ports_->Field("TheUIWarningChancePopupPanel"); gift && gift->activeInHierarchy())
+            return false;
     if (ports_->PreventEmptyCount && ports_->PreventEmptyCount() > 0) return false;
     for (UIPopup* popup : UIPopup::LastPopupStack.TopToBottom())
         if (popup && Lower(popup->gameObject().name()).find("tuto") != std::string::npos) return false;

@@ -70,6 +70,8 @@ public:
     void OverayGoldBtn(bool isOverlay, bool needButton);
     void OnClickPauseBtn();
     void SetGatherInteractable(bool interactable);
+    // The gift box hidden and at rest again (the gift-box chance closes with it).
+    void ResetShowWarningGiftBox();
     // The pause on an app pause, unless something else holds the screen.
     void OnHudAppPause(bool paused);
     // Whether the pause check on an app pause would open the pause pop-up now.
