@@ -41,14 +41,12 @@
 #include "screens/menu/MenuScreenStandIns.h"
 #include "screens/menu/UICommonNotification.h"
 #include "screens/menu/UIMainMenuPanel.h"
+#include "support/BuiltAssets.h"
 #include "support/TempFolder.h"
 
 namespace Trelix6 {
 
-inline std::filesystem::path MenuTestAssets() {
-    const char* env = std::getenv("TRELIX_ASSETS");
-    return env && *env ? std::filesystem::path(env) : std::filesystem::path("assets");
-}
+inline std::filesystem::path MenuTestAssets() { return trelix::test::BuiltAssets(); }
 
 // The built localisation table in English, with no font changes.
 class TableTexts : public Net::Orvane::Localization::ILocalizationSource {
@@ -90,10 +88,11 @@ protected:
     void SetUp() override {
         engine::Log::setConsoleEnabled(false);
         if (!std::filesystem::exists(MenuTestAssets() / "Scenes" / "Main.json")) GTEST_SKIP() << "no built assets";
-        folder_ = std::make_unique<trelix::test::TempFolder>("menu-test");
+        scratch_ = std::make_unique<trelix::test::TempFolder>("menu-test");
+        folder_ = scratch_->path();
         HeadlessPlayRuntime::Options options;
         options.Assets = MenuTestAssets();
-        options.DataFolder = folder_->path();
+        options.DataFolder = folder_;
         options.Seed = 5;
         runtime_ = std::make_unique<HeadlessPlayRuntime>(options);
         engine_ = &runtime_->Engine();
@@ -128,7 +127,7 @@ protected:
         loader_.reset();
         Net::Orvane::Localization::LocalizeLabel::ResetForTests();
         if (runtime_) runtime_->Shutdown();
-        folder_.reset();
+        scratch_.reset();
     }
 
     UIMainMenuPanel::Context MakeContext() {
@@ -231,7 +230,8 @@ protected:
         return n;
     }
 
-    std::unique_ptr<trelix::test::TempFolder> folder_;
+    std::unique_ptr<trelix::test::TempFolder> scratch_;
+    std::filesystem::path folder_;  // the player record's folder, in scratch_
     std::unique_ptr<HeadlessPlayRuntime> runtime_;
     engine::Engine* engine_ = nullptr;
     std::unique_ptr<engine::ResourceStore> store_;

@@ -39,6 +39,7 @@
 #include "screens/play/result/UIGameInfinityResultPanel.h"
 #include "screens/play/result/UIGameResultFailurePanel.h"
 #include "screens/play/result/UIGameResultSuccessPanel.h"
+#include "support/BuiltAssets.h"
 #include "support/StageMaps.h"
 #include "support/TempFolder.h"
 
@@ -46,10 +47,7 @@ namespace Trelix6 {
 
 namespace fs = std::filesystem;
 
-inline fs::path BuiltAssets() {
-    const char* env = std::getenv("TRELIX_ASSETS");
-    return env && *env ? fs::path(env) : fs::path("assets");
-}
+using trelix::test::BuiltAssets;
 
 // A stage map of the board's size with bricks (kind, column, row, hit points).
 using BoardCell = trelix::test::Brick;
@@ -75,10 +73,11 @@ protected:
         engine::Log::setConsoleEnabled(false);
         if (!fs::exists(BuiltAssets() / "Data" / "manifest.json") || !fs::exists(BuiltAssets() / "Templates"))
             GTEST_SKIP() << "no built assets";
-        folder_ = std::make_unique<trelix::test::TempFolder>("play-screens-test");
+        scratch_ = std::make_unique<trelix::test::TempFolder>("play-screens-test");
+        folder_ = scratch_->path();
         HeadlessPlayRuntime::Options options;
         options.Assets = BuiltAssets();
-        options.DataFolder = folder_->path();
+        options.DataFolder = folder_;
         options.Seed = 3;
         options.DeviceUniqueIdentifier = "play-screens-test";
         runtime_ = std::make_unique<HeadlessPlayRuntime>(options);
@@ -113,7 +112,7 @@ protected:
             Net::Orvane::Halcyx::UIPopup::ResetForTests();
             runtime_.reset();
             engine_ = nullptr;
-            folder_.reset();
+            scratch_.reset();
         }
         engine::Log::reset();
     }
@@ -233,7 +232,8 @@ protected:
 
     std::unique_ptr<HeadlessPlayRuntime> runtime_;
     engine::Engine* engine_ = nullptr;
-    std::unique_ptr<trelix::test::TempFolder> folder_;
+    std::unique_ptr<trelix::test::TempFolder> scratch_;
+    fs::path folder_;  // the player record's folder, in scratch_
     HeadlessGameManagerServices services_;
     engine::ComponentRegistry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;
