@@ -98,7 +98,7 @@ short_names)
     run short_names.txt
     expect_status 1
     grep -q "script line 19 failed: expect Window active" "$work/out" || fail "the ambiguous line is not refused"
-    grep -q 'found: "Window" fits 5 objects: OverlayCanvas/PopupRoot/UIDailyRewardPanel/Window, OverlayCanvas/PopupRoot/UIStarPassPopupPanel/Window, OverlayCanvas/PopupRoot/UIParadeRewardPanel/Window, OverlayCanvas/PopupRoot/ExitPanel/Window, OverlayCanvas/PopupRoot/TermsPanel/Window' "$work/out" ||
+    grep -q 'found: "Window" fits 5 objects: OverlayCanvas/PopupRoot/UIStarPassPopupPanel/Window, OverlayCanvas/PopupRoot/UIParadeRewardPanel/Window, OverlayCanvas/PopupRoot/UIDailyRewardPanel/Window, OverlayCanvas/PopupRoot/ExitPanel/Window, OverlayCanvas/PopupRoot/TermsPanel/Window' "$work/out" ||
         fail "the matches are not listed"
     ;;
 bad_option)
