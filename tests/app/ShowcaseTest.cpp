@@ -181,6 +181,12 @@ TEST_F(ShowcaseTest, TheStartButtonPlaysTheNextStageAndWrapsPastTheLast) {
     const auto stages = static_cast<std::int32_t>(DataManager::Instance().RawStageDataCollection()->DataArray->size());
     auto& personal = *UserData::Instance().ThePackedUserData()->ThePackedUserPersonalData;
     personal.LastOpenedStageIndex = stages;  // every stage cleared
+    showcase()->Open();
+    EXPECT_EQ(app->Engine()
+                  .find("MainCanvas/UIMainBallSkinPreviewPanel/StartBtn/StageStartLoc")
+                  ->getComponent<engine::Text>()
+                  ->text(),
+              "Stage 1");
     ASSERT_TRUE(showcase()->StartBtn.get()->press());
     frames(2);
     EXPECT_EQ(state(), "Game");
