@@ -166,6 +166,25 @@ road_loss)
     grep -q "UIGameLastChancePanel: declined" "$work/out" || fail "the offer's countdown did not decline it"
     grep -q "SceneStateManager: Game -> Main" "$work/out" || fail "the failure panel did not lead home"
     ;;
+play_item)
+    mkdir -p "$work/data/data"
+    "$data_tool" encode PackedUserData "$scripts/../players/player_items.json" >"$work/data/data/upd" || fail "cannot encode the player"
+    run play_item.txt --stage 2 --ads none
+    expect_status 0
+    "$data_tool" decode PackedUserData "$work/data/data/upd" >"$work/upd.json" || fail "/upd does not decode"
+    record=$(tr -d ' \n' <"$work/upd.json")
+    echo "$record" | grep -q '"ID":"ITM004","ItemType":3,"Quantity":2,' || fail "three bought and one used should leave 2 laser drops"
+    echo "$record" | grep -q '"ID":"ITM001","ItemType":3,"Quantity":3,' || fail "the other items changed"
+    # 900 gold, less 300 for three laser drops and 200 for the undo.
+    echo "$record" | grep -q '"ItemType":0,"Quantity":400,' || fail "the gold left is not 400"
+    for event in GoldSpend_Total GoldSpend_Normal; do
+        for id in ITM004 ITM005; do
+            grep -q "\"event\":\"$event\",\"params\":\[\[\"DataID\",\"$id\"\]\]" "$work/data/data/analytics.jsonl" ||
+                fail "no $event event for $id"
+        done
+    done
+    grep -q "UIGameItemPurchasePanel: bought 3 ITM004 for 300 gold" "$work/out" || fail "no purchase in the log"
+    ;;
 last_chance_gold)
     mkdir -p "$work/data/data"
     "$data_tool" encode PackedUserData "$scripts/../players/player19.json" >"$work/data/data/upd" || fail "cannot encode the player"

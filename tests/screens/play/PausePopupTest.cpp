@@ -47,6 +47,20 @@ TEST_F(PausePopupTest, PausingASpedUpVolleyStopsPlayAndResumingRestoresItsSpeed)
     }
 }
 
+TEST_F(PausePopupTest, APausePopupHiddenFromOutsideGivesPlayItsSpeedBack) {
+    engine_->setTimeScale(1.667f);
+    OpenPause();
+    Popup(kPause)->setActive(false);
+    EXPECT_FLOAT_EQ(engine_->timeScale(), 1.667f);
+    EXPECT_TRUE(UIPopup::LastPopupStack.Empty());
+    EXPECT_FALSE(popups_->IsPauseShown());
+    // The next pause stores the speed of its own moment.
+    engine_->setTimeScale(2.334f);
+    OpenPause();
+    Tap(kPause, "ResumeBtn");
+    EXPECT_FLOAT_EQ(engine_->timeScale(), 2.334f);
+}
+
 TEST_F(PausePopupTest, RetryStartsTheSameStageNextFrameAtNormalSpeed) {
     engine_->setTimeScale(2.334f);
     OpenPause();
@@ -57,6 +71,35 @@ TEST_F(PausePopupTest, RetryStartsTheSameStageNextFrameAtNormalSpeed) {
     Step();
     EXPECT_EQ(plays_, (std::vector<Play>{{GameModeType::Normal, 6, true, false}}));
     EXPECT_EQ(events_, (std::vector<std::string>{"FlowInGame Pause/Retry"}));
+}
+
+TEST_F(PausePopupTest, RescueShowsAndRetriesItsLevelAndInfinityShowsNoNumber) {
+    gm().TheWorld().TerminateWorld();
+    auto& personal = *UserData::Instance().ThePackedUserData()->ThePackedUserPersonalData;
+    const auto& table = *DataManager::Instance().RawStageRescueDataCollection();
+    personal.ResetRescueLevelIndices(static_cast<int>(table.DataIndicesByLevelInt->size()));
+    for (auto& i : *personal.RescueLevelIndices) i = 0;
+    personal.LastOpenRescueLevelIndex = 1;
+    gm().StartGameModeRescue();
+    ASSERT_TRUE(UntilAim());
+    const StageRescueData& level = gm().TheWorld().TheStageRescueData();
+    OpenPause();
+    EXPECT_TRUE(Shown(kPause, "StageText"));
+    EXPECT_EQ(TextOf(PopupField(kPause, "StageText")), std::to_string(level.LevelInt));
+    const std::int32_t row = level.DataIndex;
+    Tap(kPause, "RetryBtn");
+    Step();
+    ASSERT_EQ(plays_, (std::vector<Play>{{GameModeType::Rescue, row, true, false}}));
+
+    plays_.clear();
+    gm().StartGameModeInfinity();
+    ASSERT_TRUE(UntilAim());
+    OpenPause();
+    EXPECT_FALSE(Shown(kPause, "StageStaticText"));
+    EXPECT_FALSE(Shown(kPause, "StageText"));
+    Tap(kPause, "RetryBtn");
+    Step();
+    EXPECT_EQ(plays_, (std::vector<Play>{{GameModeType::Infinity, 0, true, false}}));
 }
 
 TEST_F(PausePopupTest, TheWayHomeAsksFirstAndNoOrTheBackKeyKeepsPlayPaused) {

@@ -4,6 +4,8 @@
 # then loses the stage on purpose, and the pictures are checked against the colours of the
 # pop-ups' widgets; the countdown ring must have run down between its two pictures.
 #   popups_e2e.sh TRELIX TRELIX_DATA CHECKER ASSETS PLAYER WORK
+# With DOCS_DIR set, the pause and last-chance pictures are also copied there (docs/pause.png
+# and docs/last_chance.png are made so).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 absolute() { (cd "$(dirname "$1")" && echo "$(pwd)/$(basename "$1")"); }
@@ -35,4 +37,8 @@ grep -q "running headless" "$work/out" && fail "no window opened"
 "$checker" "$work/last_chance_later.png" \
     Card:70,640:#2B3238 CountRingSpent:258,680:#15191C || fail "the countdown did not run"
 grep -q "UIGameLastChancePanel: continue granted" "$work/out" || fail "the continue was not bought"
+if [ -n "${DOCS_DIR:-}" ]; then
+    cp "$work/pause.png" "$DOCS_DIR/pause.png"
+    cp "$work/last_chance.png" "$DOCS_DIR/last_chance.png"
+fi
 echo "ok: pause and last-chance pop-ups in the window"

@@ -94,11 +94,11 @@ void UIGameLastChancePanel::showOffer() {
     const LastChanceOffer::Decision decision = LastChanceOffer::Decide(record.LastChanceCount, adUsed, adReady);
     record.LastChanceCount = decision.LastChanceCount;
     offer_ = decision.TheOffer;
+    if (auto* b = ScreenFields::Component<engine::Button>(gameObject(), "AdLastChanceBtn"))
+        b->setInteractable(offer_ == LastChanceOffer::Offer::Ad);
     switch (offer_) {
         case LastChanceOffer::Offer::Ad:
             setShown("AdLastChanceBtn", true);
-            if (auto* b = ScreenFields::Component<engine::Button>(gameObject(), "AdLastChanceBtn"))
-                b->setInteractable(true);
             break;
         case LastChanceOffer::Offer::Discount:
             setShown("GoldDiscountLastChanceBtn", true);

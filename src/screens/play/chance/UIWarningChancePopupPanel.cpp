@@ -42,4 +42,11 @@ bool UIWarningChancePopupPanel::Close() {
     return true;
 }
 
+void UIWarningChancePopupPanel::onDisable() {
+    if (!isOpen_) return;
+    isOpen_ = false;
+    PopupClose();
+    engine::Time::setTimeScale(_storedTimeScale);
+}
+
 }  // namespace Trelix6

@@ -19,6 +19,8 @@ public:
     void OnCreate() override;
     void Open() override;
     bool Close() override;
+    // Hidden without a close (the screen left under it): play does not stay stopped.
+    void onDisable() override;
 
     float StoredTimeScale() const { return _storedTimeScale; }
     bool IsOpen() const { return isOpen_; }

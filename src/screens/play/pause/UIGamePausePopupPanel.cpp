@@ -133,4 +133,11 @@ void UIGamePausePopupPanel::OnClickRetryBtn() {
     leavePlay();
 }
 
+void UIGamePausePopupPanel::onDisable() {
+    if (!isOpen_) return;
+    isOpen_ = false;
+    PopupClose();
+    engine::Time::setTimeScale(_storedTimeScale);
+}
+
 }  // namespace Trelix6

@@ -26,6 +26,8 @@ public:
     void OnCreate() override;
     void Open() override;
     bool Close() override;
+    // Hidden without a close (the screen left under it): play does not stay stopped.
+    void onDisable() override;
     void OnClickResumeBtn() { Close(); }
     void OnClickRetryBtn();
     void OnClickGotoMainBtn();
