@@ -97,8 +97,8 @@ short_names)
     expect_status 0
     run short_names.txt
     expect_status 1
-    grep -q "script line 13 failed: expect Window active" "$work/out" || fail "the ambiguous line is not refused"
-    grep -q 'found: "Window" fits 2 objects: OverlayCanvas/PopupRoot/ExitPanel/Window, OverlayCanvas/PopupRoot/TermsPanel/Window' "$work/out" ||
+    grep -q "script line 19 failed: expect Window active" "$work/out" || fail "the ambiguous line is not refused"
+    grep -q 'found: "Window" fits 3 objects: OverlayCanvas/PopupRoot/UIDailyRewardPanel/Window, OverlayCanvas/PopupRoot/ExitPanel/Window, OverlayCanvas/PopupRoot/TermsPanel/Window' "$work/out" ||
         fail "the matches are not listed"
     ;;
 bad_option)
@@ -139,7 +139,7 @@ exit_yes)
     expect_status 0
     grep -q "UIExitPanel: quitting" "$work/out" || fail "Yes did not quit"
     grep -q "script stopped: the game quit" "$work/out" || fail "the game did not end"
-    if grep -q "script line 15: expect state Title" "$work/out"; then fail "the script ran on after the quit"; fi
+    if grep -q "script line 21: expect state Title" "$work/out"; then fail "the script ran on after the quit"; fi
     ;;
 road_win)
     run first_start.txt
@@ -165,6 +165,25 @@ road_loss)
     grep -q "UIGameLastChancePanel: offering the ad" "$work/out" || fail "no last-chance ad offer before the result"
     grep -q "UIGameLastChancePanel: declined" "$work/out" || fail "the offer's countdown did not decline it"
     grep -q "SceneStateManager: Game -> Main" "$work/out" || fail "the failure panel did not lead home"
+    ;;
+play_item)
+    mkdir -p "$work/data/data"
+    "$data_tool" encode PackedUserData "$scripts/../players/player_items.json" >"$work/data/data/upd" || fail "cannot encode the player"
+    run play_item.txt --stage 2 --ads none
+    expect_status 0
+    "$data_tool" decode PackedUserData "$work/data/data/upd" >"$work/upd.json" || fail "/upd does not decode"
+    record=$(tr -d ' \n' <"$work/upd.json")
+    echo "$record" | grep -q '"ID":"ITM004","ItemType":3,"Quantity":2,' || fail "three bought and one used should leave 2 laser drops"
+    echo "$record" | grep -q '"ID":"ITM001","ItemType":3,"Quantity":3,' || fail "the other items changed"
+    # 900 gold, less 300 for three laser drops and 200 for the undo.
+    echo "$record" | grep -q '"ItemType":0,"Quantity":400,' || fail "the gold left is not 400"
+    for event in GoldSpend_Total GoldSpend_Normal; do
+        for id in ITM004 ITM005; do
+            grep -q "\"event\":\"$event\",\"params\":\[\[\"DataID\",\"$id\"\]\]" "$work/data/data/analytics.jsonl" ||
+                fail "no $event event for $id"
+        done
+    done
+    grep -q "UIGameItemPurchasePanel: bought 3 ITM004 for 300 gold" "$work/out" || fail "no purchase in the log"
     ;;
 last_chance_gold)
     mkdir -p "$work/data/data"
@@ -220,6 +239,28 @@ infinity_menu)
     grep -q "SceneStateManager: Main -> Game" "$work/out" || fail "Infinity was not started from the menu"
     grep -q "play screens: Infinity over" "$work/out" || fail "no Infinity result"
     grep -q "SceneStateManager: Game -> Main" "$work/out" || fail "the result did not lead home"
+    ;;
+daily_two_days)
+    daily() {  # daily DAY STAMP GOLD: what the saved record says after a claim
+        "$data_tool" decode PackedUserData "$work/data/data/upd" >"$work/upd.json" || fail "/upd does not decode"
+        tr -d ' \n' <"$work/upd.json" >"$work/upd.flat"
+        grep -q "\"DailyRewardDay\":$1,\"DailyRewardDayResetTimeStamp\":$2" "$work/upd.flat" ||
+            fail "the record does not hold day $1 stamped $2"
+        grep -q "\"ID\":null,\"ItemType\":0,\"Quantity\":$3," "$work/upd.flat" || fail "the gold is not $3"
+    }
+    run first_start.txt
+    expect_status 0
+    run daily_claim.txt
+    expect_status 0
+    grep -q "UIDailyRewardPanel: day 1 claimed" "$work/out" || fail "day 1 was not claimed"
+    daily 1 638451936000000000 250
+    run daily_none.txt
+    expect_status 0
+    now=2024-03-06T09:00:00
+    run daily_claim.txt
+    expect_status 0
+    grep -q "UIDailyRewardPanel: day 2 claimed" "$work/out" || fail "day 2 was not claimed"
+    daily 2 638452800000000000 330
     ;;
 kr_terms_agree)
     run kr_terms_agree.txt --country KR

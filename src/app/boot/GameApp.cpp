@@ -17,6 +17,7 @@
 #include "app/boot/GameComponents.h"
 #include "app/boot/GamePlayServices.h"
 #include "app/boot/MenuWiring.h"
+#include "app/boot/ShowcaseWiring.h"
 #include "app/boot/PlayWiring.h"
 #include "app/boot/ProcessSingletons.h"
 #include "app/boot/ScriptRunner.h"
@@ -61,6 +62,7 @@
 #include "play/controller/GameManager.h"
 #include "play/core/Constant.h"
 #include "screens/menu/MenuComponents.h"
+#include "screens/menu/showcase/ShowcaseComponents.h"
 #include "screens/menu/settings/SettingsComponents.h"
 
 namespace Trelix6 {
@@ -174,6 +176,7 @@ void GameApp::ConfigureServices() {
     PlayWiring::FillSceneFlowHooks(hooks);
     PlayWiring::FillHudHooks(hooks);
     MenuWiring::FillSceneFlowHooks(hooks);
+    ShowcaseWiring::FillSceneFlowHooks(hooks);
     if (options_.UsesEditorServer()) EditorWiring::UseEditorServer(hooks, options_.EditorURL, http_);
     ApplicationManager::Configure(services_, std::move(hooks));
 }
@@ -352,6 +355,7 @@ bool GameApp::Start(std::string& error) {
     MenuComponents::Register(registry_, MenuWiring::MakeMenuContext([this](const std::string& name, engine::GameObject& parent) {
         return loader_->instantiate(name, &parent);
     }));
+    ShowcaseComponents::Register(registry_, ShowcaseWiring::MakeShowcaseContext(), ShowcaseWiring::MakeDailyRewardContext());
     SettingsComponents::Register(registry_, SettingsWiring::MakeSettingsContext(
                                                 [this](const std::string& name, engine::GameObject& parent) {
                                                     return loader_->instantiate(name, &parent);
@@ -425,6 +429,9 @@ void GameApp::RequestCommandLinePlay() {
         (*options_.Mode != GameModeType::Normal || running.lastStageIndex == index))
         return;
     Log::info("trelix: starting play from the command line");
+    // Pop-ups the menu opened on its own (the day's reward) are put away unanswered.
+    for (int n = Net::Orvane::Halcyx::UIPopup::LastPopupStack.Count(); n > 0; --n)
+        if (Net::Orvane::Halcyx::UIPopup* top = Net::Orvane::Halcyx::UIPopup::LastPopupStack.Peek()) top->CloseImmediately();
     manager->TheWorld().TerminateWorld();
     PlayWiring::SendPlay(*options_.Mode, index, false);
 }

@@ -1,5 +1,7 @@
 #include "app/boot/MenuWiring.h"
 
+#include "app/boot/ShowcaseWiring.h"
+
 #include "app/boot/AppMenuScreens.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/SceneChangeStateMessage.h"
@@ -59,8 +61,14 @@ UIMainMenuPanel::Context MenuWiring::MakeMenuContext(Instantiate instantiate) {
     s.PlayNormalStage = [](std::int32_t index) { Send(SceneState::Game, GameModeType::Normal, index); };
     s.PlayInfinity = [] { Send(SceneState::Game, GameModeType::Infinity); };
     s.GoToMainMenu = [] { Send(SceneState::Main); };
-    s.EnterBallSkinPreview = [] { SceneStateManager::Instance().actEnterBallSkinState(); };
-    s.EnterStageSelectPreview = [] { SceneStateManager::Instance().actEnterStageSelectState(); };
+    s.EnterBallSkinPreview = [] {
+        ShowcaseWiring::ShowShowcaseView(true);
+        SceneStateManager::Instance().actEnterBallSkinState();
+    };
+    s.EnterStageSelectPreview = [] {
+        ShowcaseWiring::ShowShowcaseView(false);
+        SceneStateManager::Instance().actEnterStageSelectState();
+    };
     s.IsResultPanel = [](const Net::Orvane::Halcyx::UIPopup& popup) {
         const auto& hook = ApplicationManager::Hooks().IsResultPanel;
         return hook ? hook(popup) : false;

@@ -120,6 +120,10 @@ std::shared_ptr<PlayScreenPorts> PlayWiring::MakePlayScreenPorts() {
     ports->LogServiceEtc = [](const std::string& value) {
         if (ApplicationManager::HasInstance()) ApplicationManager::Instance().LogEventService("Etc", value);
     };
+    ports->CommonCurve = [](float t) {
+        const auto& curve = SceneStateManager::IsInstanceNull() ? nullptr : &SceneStateManager::Instance().CommonCurve;
+        return curve && *curve ? (*curve)(t) : t;
+    };
     ports->IsRewardedShowable = [] {
         IAdService* ads = ApplicationManager::Services().Ads.get();
         return ads && ads->IsShowable();

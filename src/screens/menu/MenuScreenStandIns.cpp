@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "screens/menu/showcase/UIMainBallSkinPreviewPanel.h"
 
 namespace Trelix6 {
 
@@ -17,6 +18,8 @@ void MenuScreenStandIns::OpenSettings() { NotBuilt("settings"); }
 void MenuScreenStandIns::OpenParadeReward() { NotBuilt("parade track"); }
 void MenuScreenStandIns::OpenStarPass() { NotBuilt("star pass"); }
 void MenuScreenStandIns::OpenRescueList() { NotBuilt("rescue list"); }
-void MenuScreenStandIns::ResetShowcase() { NotBuilt("ball-skin showcase"); }
+void MenuScreenStandIns::ResetShowcase() {
+    if (UIMainBallSkinPreviewPanel* showcase = UIMainBallSkinPreviewPanel::Instance()) showcase->actEnterCloseState();
+}
 
 }  // namespace Trelix6

@@ -5,6 +5,7 @@
 namespace Trelix6 {
 
 // The menu screens that are not built yet: each opening logs one line and does nothing.
+// The showcase's reset goes to the showcase.
 class MenuScreenStandIns : public IMenuScreens {
 public:
     void OpenShop(ShopTab tab) override;

@@ -43,6 +43,19 @@ void PlayScreens::OnAllBallReady(std::int32_t turnCount) {
     if (UIGameMainPanel* p = MainPanel()) p->OnAllBallReady(turnCount);
 }
 
+void PlayScreens::EnableBallController() {
+    if (UIGameMainPanel* p = MainPanel()) p->EnableBallController();
+}
+
+bool PlayScreens::IsWarningGiftBoxRunning() const {
+    UIGameMainPanel* p = MainPanel();
+    return p && p->IsWarningGiftBoxRunning();
+}
+
+void PlayScreens::ShowWarningGiftBox() {
+    if (UIGameMainPanel* p = MainPanel()) p->ShowWarningGiftBox();
+}
+
 void PlayScreens::SetGatherInteractable(bool interactable) {
     if (UIGameMainPanel* p = MainPanel()) p->SetGatherInteractable(interactable);
 }

@@ -34,7 +34,7 @@ public:
     void OpenGameMainPanel() override;
     void OnShootingBall() override;
     void OnAllBallReady(std::int32_t turnCount) override;
-    void EnableBallController() override {}
+    void EnableBallController() override;
     void SetGatherInteractable(bool interactable) override;
     void ShowSelectedBallSprite(const std::string& spritePath) override;
     // The main menu's button follows the Infinity preload through its own screen.
@@ -56,8 +56,8 @@ public:
     void UpdateScore() override;
     void PlayMascot(std::string_view animation, bool loop) override;
     bool IsPausePopupShown() const override;
-    bool IsWarningGiftBoxRunning() const override { return false; }
-    void ShowWarningGiftBox() override {}
+    bool IsWarningGiftBoxRunning() const override;
+    void ShowWarningGiftBox() override;
     void SetWarningOverlay(bool shown) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/base/Log.h"
 #include "screens/play/chance/UIGameLastChancePanel.h"
+#include "screens/play/hud/UIGameMainPanel.h"
 #include "screens/play/pause/UIGamePausePopupPanel.h"
 
 namespace Trelix6 {
@@ -50,13 +51,35 @@ void StandInPlayPopups::OpenLastChance(std::function<void(bool use)> answer) {
     });
 }
 
-void StandInPlayPopups::OpenIntroHelp() { Missing("intro help pop-up"); }
-void StandInPlayPopups::OpenItemHelp() { Missing("item help pop-up"); }
+UIGameMainPanel* StandInPlayPopups::hud() const {
+    engine::GameObject* go = field("TheUIGameMainPanel");
+    return go ? go->getComponent<UIGameMainPanel>() : nullptr;
+}
+
+// The help pop-ups and the undo belong to the heads-up panel.
+void StandInPlayPopups::OpenIntroHelp() {
+    if (UIGameMainPanel* panel = hud())
+        panel->OpenIntroHelp();
+    else
+        Missing("heads-up panel for the intro help");
+}
+
+void StandInPlayPopups::OpenItemHelp() {
+    if (UIGameMainPanel* panel = hud())
+        panel->OpenItemHelp();
+    else
+        Missing("heads-up panel for the item help");
+}
 void StandInPlayPopups::OpenShop(ShopTab tab) { Missing(tab == ShopTab::Gold ? "shop (gold tab)" : "shop (ball tab)"); }
 void StandInPlayPopups::OpenParadeReward() { Missing("parade reward track"); }
 void StandInPlayPopups::OpenRescueList() { Missing("rescue list"); }
 void StandInPlayPopups::OpenStarPass() { Missing("star pass"); }
 void StandInPlayPopups::OpenRating() { Missing("rating pop-up"); }
-void StandInPlayPopups::OnClickUndo() { Missing("undo offer"); }
+void StandInPlayPopups::OnClickUndo() {
+    if (UIGameMainPanel* panel = hud())
+        panel->OnClickUndoTurnBtn();
+    else
+        Missing("heads-up panel for the undo");
+}
 
 }  // namespace Trelix6

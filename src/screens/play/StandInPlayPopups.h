@@ -11,6 +11,8 @@ class GameObject;
 
 namespace Trelix6 {
 
+class UIGameMainPanel;
+
 // The play pop-ups: the pause and last-chance pop-ups of the scene (found by field name);
 // where the scene has none, and for the screens not built yet, each opening logs one line
 // and does nothing; a last-chance offer without its pop-up is declined in the next frame,
@@ -41,6 +43,7 @@ public:
 private:
     engine::GameObject* field(std::string_view name) const { return field_ ? field_(name) : nullptr; }
     bool shown(std::string_view name) const;
+    UIGameMainPanel* hud() const;
 
     FieldLookup field_;
 };

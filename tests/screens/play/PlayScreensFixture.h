@@ -35,6 +35,10 @@
 #include "screens/play/ScreenFields.h"
 #include "screens/play/StandInPlayPopups.h"
 #include "screens/play/board/PlayBoard.h"
+#include "screens/play/help/UIGameIntroHelpPanel.h"
+#include "screens/play/help/UIGameItemHelpPanel.h"
+#include "screens/play/help/UIGameItemPurchasePanel.h"
+#include "screens/play/offers/UIBallControllerPanel.h"
 #include "screens/play/hud/UIGameMainPanel.h"
 #include "screens/play/result/UIGameInfinityResultPanel.h"
 #include "screens/play/result/UIGameResultFailurePanel.h"
@@ -147,16 +151,31 @@ protected:
         registry_.add(UIGameInfinityResultPanel::kTypeName, [ports](engine::GameObject& go, const nlohmann::json&) -> engine::Component& {
             return go.addComponent<UIGameInfinityResultPanel>(ports);
         });
+        registry_.add(UIBallControllerPanel::kTypeName, [](engine::GameObject& go, const nlohmann::json&) -> engine::Component& {
+            return go.addComponent<UIBallControllerPanel>();
+        });
+        registry_.add(UIGameIntroHelpPanel::kTypeName, [](engine::GameObject& go, const nlohmann::json&) -> engine::Component& {
+            return go.addComponent<UIGameIntroHelpPanel>();
+        });
+        registry_.add(UIGameItemHelpPanel::kTypeName, [](engine::GameObject& go, const nlohmann::json&) -> engine::Component& {
+            return go.addComponent<UIGameItemHelpPanel>();
+        });
+        registry_.add(UIGameItemPurchasePanel::kTypeName, [ports](engine::GameObject& go, const nlohmann::json&) -> engine::Component& {
+            return go.addComponent<UIGameItemPurchasePanel>(ports);
+        });
         const std::string scene = R"({"buildIndex": 1, "roots": [
           {"name": "GameCanvas", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
            "components": [{"type": "Canvas", "sortingOrder": 3}, {"type": "GraphicRaycaster"}],
            "children": [{"template": "UIGameMainPanel", "active": false}, {"template": "Stage1HelpText", "active": false}]},
           {"name": "OverlayCanvas", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
            "components": [{"type": "Canvas", "sortingOrder": 10}, {"type": "GraphicRaycaster"}],
-           "children": [{"name": "PopupRoot", "children": [
+           "children": [{"name": "PopupRoot", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [
              {"template": "UIGameResultSuccessPanel", "active": false},
              {"template": "UIGameResultFailurePanel", "active": false},
-             {"template": "UIGameInfinityResultPanel", "active": false}]}]}]})";
+             {"template": "UIGameInfinityResultPanel", "active": false},
+             {"template": "UIGameItemPurchasePanel", "active": false},
+             {"template": "UIGameItemHelpPanel", "active": false}]},
+             {"template": "UIGameIntroHelpPanel", "active": false}]}]})";
         loader_ = std::make_unique<engine::SceneLoader>(*engine_, registry_, [scene](const std::string& path) -> std::optional<std::string> {
             if (path == "Scenes/PlayScreensTest.json") return scene;
             std::ifstream in(BuiltAssets() / path, std::ios::binary);
@@ -170,7 +189,10 @@ protected:
                    {"Stage1HelpTextAnim", "GameCanvas/Stage1HelpTextAnim"},
                    {"TheUIGameResultSuccessPanel", "OverlayCanvas/PopupRoot/UIGameResultSuccessPanel"},
                    {"TheUIGameResultFailurePanel", "OverlayCanvas/PopupRoot/UIGameResultFailurePanel"},
-                   {"TheUIGameInfinityResultPanel", "OverlayCanvas/PopupRoot/UIGameInfinityResultPanel"}};
+                   {"TheUIGameInfinityResultPanel", "OverlayCanvas/PopupRoot/UIGameInfinityResultPanel"},
+                   {"TheUIGameItemPurchasePanel", "OverlayCanvas/PopupRoot/UIGameItemPurchasePanel"},
+                   {"TheUIGameItemHelpPanel", "OverlayCanvas/PopupRoot/UIGameItemHelpTutoPanel"},
+                   {"TheUIGameIntroHelpPanel", "OverlayCanvas/UIGameIntroHelpTutoPanel"}};
     }
 
     void Step(int frames = 1) {
