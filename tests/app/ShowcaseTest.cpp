@@ -5,12 +5,14 @@
 #include <string>
 
 #include "AppFixture.h"
+#include "app/flow/SceneChangeStateMessage.h"
 #include "data/manager/DataManager.h"
 #include "data/save/UnifiedInventoryCurrencyType.h"
 #include "data/save/UnifiedInventoryItemType.h"
 #include "data/user/UserData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/base/WallClock.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -76,7 +78,7 @@ TEST_F(ShowcaseTest, TheShowcaseRunsBehindItsButtonAndClearsItsBricks) {
     EXPECT_EQ(showcase()->TheState(), State::Open);
     EXPECT_FALSE(showcase()->AllBallOwn());
     EXPECT_NE(offered().ID.value_or(""), "BAL001") << "the starter ball is owned";
-    EXPECT_EQ(showcase()->LiveBrickCount() > 0, true);
+    EXPECT_GT(showcase()->LiveBrickCount(), 0);
     frames(60);  // 0.86 s: the run-in is over
     EXPECT_EQ(showcase()->TheState(), State::Shooting);
     auto* pool = app->Engine().find("PlayBoard/GameEnvironment/ObjectBallPool")->getComponent<engine::ObjectPool>();
@@ -85,10 +87,8 @@ TEST_F(ShowcaseTest, TheShowcaseRunsBehindItsButtonAndClearsItsBricks) {
     for (int i = 0; i < 70 * 30 && showcase()->TheState() == State::Shooting; ++i) frames(1);
     EXPECT_EQ(showcase()->TheState(), State::BrickCleared) << "every preview brick breaks";
     EXPECT_EQ(showcase()->LiveBrickCount(), 0);
-    const std::int32_t first = showcase()->SelectedDataIndex();
     for (int i = 0; i < 70 * 30 && showcase()->TheState() == State::BrickCleared; ++i) frames(1);
     EXPECT_EQ(showcase()->TheState(), State::Open) << "idle, run-off and a new cycle";
-    (void)first;
 
     // Back to the stage list: the showcase closes and its balls go home.
     ASSERT_TRUE(menu()->StageMenuBtn.get()->press());
@@ -181,12 +181,52 @@ TEST_F(ShowcaseTest, TheStartButtonPlaysTheNextStageAndWrapsPastTheLast) {
     const auto stages = static_cast<std::int32_t>(DataManager::Instance().RawStageDataCollection()->DataArray->size());
     auto& personal = *UserData::Instance().ThePackedUserData()->ThePackedUserPersonalData;
     personal.LastOpenedStageIndex = stages;  // every stage cleared
+    showcase()->Open();
+    EXPECT_EQ(app->Engine()
+                  .find("MainCanvas/UIMainBallSkinPreviewPanel/StartBtn/StageStartLoc")
+                  ->getComponent<engine::Text>()
+                  ->text(),
+              "Stage 1");
     ASSERT_TRUE(showcase()->StartBtn.get()->press());
     frames(2);
     EXPECT_EQ(state(), "Game");
     EXPECT_EQ(SceneStateManager::Instance().BT_GameStateParam().lastStageIndex, 0);
     EXPECT_EQ(personal.LastPlayedStageIndex, 0);
     EXPECT_FALSE(showcase()->gameObject().activeInHierarchy()) << "play hides the showcase";
+}
+
+}  // namespace
+
+namespace {
+
+// Back from a stage started in the showcase, the menu shows the showcase again, running.
+TEST_F(ShowcaseTest, AMenuLeftFromTheShowcaseComesBackToIt) {
+    openShowcase();
+    ASSERT_TRUE(showcase()->StartBtn.get()->press());
+    frames(2);
+    ASSERT_EQ(state(), "Game");
+    SceneChangeStateMessage main;
+    main.TheSceneState = SceneState::Main;
+    SceneStateManager::Instance().SendMessage(main);
+    frames(2);
+    EXPECT_TRUE(showcase()->gameObject().activeInHierarchy());
+    EXPECT_EQ(showcase()->TheState(), State::Open);
+    EXPECT_EQ(SceneStateManager::Instance().TheMainPreviewState, SceneStateManager::MainPreviewState::BallSkin);
+    EXPECT_FALSE(app->Engine().find("MainCanvas/MainMenuPanel/StageList")->activeSelf());
+}
+
+TEST(ShowcaseCountdownTest, TheRescueCountdownShowsTheTimeToLocalMidnight) {
+    constexpr std::int64_t midnight = 638451936000000000;  // 2024-03-05
+    constexpr std::int64_t s = engine::WallClock::kTicksPerSecond;
+    struct Case {
+        std::int64_t ticks;
+        const char* text;
+    };
+    for (const Case c :
+         {Case{midnight + (23 * 3600 + 59 * 60 + 30) * s, "00:00:30"},
+          Case{midnight + (23 * 3600 + 59 * 60 + 59) * s + s / 2, "00:00:00"}, Case{midnight, "24:00:00"},
+          Case{midnight + 1, "23:59:59"}, Case{midnight + 10 * 3600 * s, "14:00:00"}})
+        EXPECT_EQ(UIMainBallSkinPreviewPanel::TimeLeftText(c.ticks), c.text) << c.ticks;
 }
 
 }  // namespace

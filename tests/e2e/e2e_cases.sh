@@ -98,7 +98,9 @@ short_names)
     run short_names.txt
     expect_status 1
     grep -q "script line 19 failed: expect Window active" "$work/out" || fail "the ambiguous line is not refused"
-    grep -q 'found: "Window" fits 3 objects: OverlayCanvas/PopupRoot/UIDailyRewardPanel/Window, OverlayCanvas/PopupRoot/ExitPanel/Window, OverlayCanvas/PopupRoot/TermsPanel/Window' "$work/out" ||
+    # Every panel with a window is listed (more panels may come; these two are always there).
+    grep 'found: "Window" fits [0-9]* objects: ' "$work/out" | grep 'OverlayCanvas/PopupRoot/ExitPanel/Window' |
+        grep -q 'OverlayCanvas/PopupRoot/TermsPanel/Window' ||
         fail "the matches are not listed"
     ;;
 bad_option)
@@ -230,6 +232,34 @@ menu_free_gold)
     run menu_free_gold.txt
     expect_status 0
     grep -q "free_main" "$work/data/data/analytics.jsonl" || fail "no free_main service event"
+    ;;
+menu_star_pass)
+    mkdir -p "$work/data/data"
+    "$data_tool" encode PackedUserData "$scripts/../players/player19.json" >"$work/data/data/upd" || fail "cannot encode the player"
+    run menu_star_pass.txt
+    expect_status 0
+    grep -q '"event":"Service_StarPass","params":\[\["Value","normal_1"\]\]' "$work/data/data/analytics.jsonl" ||
+        fail "no StarPass service event"
+    "$data_tool" decode PackedUserData "$work/data/data/upd" | tr -d ' \n' >"$work/upd.json" || fail "/upd does not decode"
+    grep -q '"StarPassFreeObtains":\[0\]' "$work/upd.json" || fail "the claim is not saved"
+    grep -q '"StarPassVIPObtains":\[\]' "$work/upd.json" || fail "the bonus row was claimed too"
+    grep -q '"ItemType":0,"Quantity":1000,' "$work/upd.json" || fail "the gold is not saved"
+    ;;
+menu_parade)
+    mkdir -p "$work/data/data"
+    "$data_tool" encode PackedUserData "$scripts/../players/player19_parade_done.json" >"$work/data/data/upd" ||
+        fail "cannot encode the player"
+    run menu_parade.txt
+    expect_status 0
+    grep -q '"event":"Service_GetParade","params":\[\["Number","1"\]\]' "$work/data/data/analytics.jsonl" ||
+        fail "no GetParade event for the second step"
+    grep -q '"event":"Service_Etc","params":\[\["Value","free_parade"\]\]' "$work/data/data/analytics.jsonl" ||
+        fail "no free_parade event"
+    "$data_tool" decode PackedUserData "$work/data/data/upd" | tr -d ' \n' >"$work/upd.json" || fail "/upd does not decode"
+    grep -q '"ParadeRewardDay":2,"ParadeRewardDayResetTimeStamp":638451936000000000' "$work/upd.json" ||
+        fail "the parade day is not saved"
+    grep -q '"ItemType":0,"Quantity":930,' "$work/upd.json" || fail "the step's gold is not saved"
+    grep -q '"ID":"ITM001","ItemType":3,"Quantity":4,' "$work/upd.json" || fail "the step's item is not saved"
     ;;
 infinity_menu)
     run first_start.txt

@@ -12,4 +12,18 @@ void AppMenuScreens::OpenSettings() {
         engine::Log::info("menu: no main scene for the settings");
 }
 
+void AppMenuScreens::OpenParadeReward() {
+    if (SceneInstanceManager* registry = SceneInstanceManager::Instance())
+        registry->ActivateAndOpen("TheUIParadeRewardPanel");
+    else
+        engine::Log::info("menu: no main scene for the parade track");
+}
+
+void AppMenuScreens::OpenStarPass() {
+    if (SceneInstanceManager* registry = SceneInstanceManager::Instance())
+        registry->ActivateAndOpen("TheUIStarPassPopupPanel");
+    else
+        engine::Log::info("menu: no main scene for the star pass");
+}
+
 }  // namespace Trelix6

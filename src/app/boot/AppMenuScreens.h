@@ -9,6 +9,8 @@ namespace Trelix6 {
 class AppMenuScreens : public MenuScreenStandIns {
 public:
     void OpenSettings() override;
+    void OpenParadeReward() override;
+    void OpenStarPass() override;
 };
 
 }  // namespace Trelix6

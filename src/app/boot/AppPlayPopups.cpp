@@ -12,4 +12,18 @@ void AppPlayPopups::OpenRating() {
         engine::Log::info("play screens: no main scene for the rating pop-up");
 }
 
+void AppPlayPopups::OpenParadeReward() {
+    if (SceneInstanceManager* registry = SceneInstanceManager::Instance())
+        registry->ActivateAndOpen("TheUIParadeRewardPanel");
+    else
+        engine::Log::info("play screens: no main scene for the parade track");
+}
+
+void AppPlayPopups::OpenStarPass() {
+    if (SceneInstanceManager* registry = SceneInstanceManager::Instance())
+        registry->ActivateAndOpen("TheUIStarPassPopupPanel");
+    else
+        engine::Log::info("play screens: no main scene for the star pass");
+}
+
 }  // namespace Trelix6

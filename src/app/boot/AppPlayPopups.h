@@ -10,6 +10,8 @@ class AppPlayPopups : public StandInPlayPopups {
 public:
     using StandInPlayPopups::StandInPlayPopups;
     void OpenRating() override;
+    void OpenParadeReward() override;
+    void OpenStarPass() override;
 };
 
 }  // namespace Trelix6

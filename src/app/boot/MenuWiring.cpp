@@ -106,6 +106,14 @@ UIMainMenuPanel::Context MenuWiring::MakeMenuContext(Instantiate instantiate) {
     s.LogEventService = [](std::string_view category, std::string_view value) {
         ApplicationManager::Instance().LogEventService(std::string(category), std::string(value));
     };
+    s.LogEvent = [](std::string_view name, std::string_view parameter, std::string_view value) {
+        ApplicationManager::Instance().FBaseLogEvent(std::string(name), {{std::string(parameter), std::string(value)}});
+    };
+    s.CommonCurve = [](float t) {
+        if (SceneStateManager::IsInstanceNull()) return t;
+        const auto& curve = SceneStateManager::Instance().CommonCurve;
+        return curve ? curve(t) : t;
+    };
     s.LastSelectedPosition = []() -> engine::Vector3 {
         if (!ApplicationManager::HasInstance()) return {};
         engine::GameObject* go = ApplicationManager::Instance().LastSelectedGO.get();

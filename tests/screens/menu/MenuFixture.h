@@ -153,6 +153,20 @@ protected:
             return it == fields_.end() ? nullptr : it->second;
         };
         s.QuitApplication = [this] { ++quits_; };
+        // Analytics as "name:parameter=value" lines, and a rewarded ad that is ready or not.
+        s.LogEventService = [this](std::string_view category, std::string_view value) {
+            events_.push_back("Service_" + std::string(category) + ":Value=" + std::string(value));
+        };
+        s.LogEvent = [this](std::string_view name, std::string_view parameter, std::string_view value) {
+            events_.push_back(std::string(name) + ":" + std::string(parameter) + "=" + std::string(value));
+        };
+        s.IsRewardedShowable = [this] { return adReady_; };
+        s.ShowRewarded = [this](std::function<void()> click, std::function<void()> success, std::function<void()> fail) {
+            ++adsShown_;
+            if (click) click();
+            if (adReady_ && success) success();
+            if (!adReady_ && fail) fail();
+        };
         return c;
     }
 
@@ -234,6 +248,9 @@ protected:
     std::vector<std::string> log_;
     int logToken_ = 0;
     int quits_ = 0;
+    std::vector<std::string> events_;
+    bool adReady_ = true;
+    int adsShown_ = 0;
 };
 
 }  // namespace Trelix6

@@ -187,7 +187,9 @@ void UIMainBallSkinPreviewPanel::Open() {
             lastOpened = record->ThePackedUserPersonalData->LastOpenedStageIndex;
         stars = UserData::Instance().GetCurrencyQuantity(UnifiedInventoryCurrencyType::Star);
     }
-    if (auto* label = StageStartLoc.get()) label->ForceKeyChangeWithFormat("PLAY_10", {std::int64_t{lastOpened} + 1});
+    // The caption names the stage the button plays (past the last stage, the first again).
+    const std::int32_t stage = NextStageIndex(lastOpened);
+    if (auto* label = StageStartLoc.get()) label->ForceKeyChangeWithFormat("PLAY_10", {std::int64_t{stage} + 1});
     if (engine::Text* t = StarPassQuantity.get()) t->setText(std::to_string(stars));
     UpdateInfos();
     _crtDailyTimeStamp.stop();
@@ -564,19 +566,22 @@ void UIMainBallSkinPreviewPanel::OnClickMainBallSkinAssetBtn() {
     actEnterBuyNSelectState();
 }
 
+std::int32_t UIMainBallSkinPreviewPanel::NextStageIndex(std::int32_t lastOpened) {
+    std::int32_t count = 0;
+    if (DataManager::HasInstance())
+        if (const auto& table = DataManager::Instance().RawStageDataCollection(); table && table->DataArray)
+            count = static_cast<std::int32_t>(table->DataArray->size());
+    // A player past the last stage plays a stage that exists: the index wraps.
+    return count > 0 ? ((lastOpened % count) + count) % count : 0;
+}
+
 void UIMainBallSkinPreviewPanel::OnClickStartBtn() {
     std::int32_t stage = 0;
-    const std::int32_t count = [] {
-        if (!DataManager::HasInstance()) return 0;
-        const auto& table = DataManager::Instance().RawStageDataCollection();
-        return table && table->DataArray ? static_cast<std::int32_t>(table->DataArray->size()) : 0;
-    }();
     if (UserData::HasInstance())
         if (const auto& record = UserData::Instance().ThePackedUserData();
             record && record->ThePackedUserPersonalData) {
             auto& personal = *record->ThePackedUserPersonalData;
-            // A player past the last stage plays a stage that exists: the count wraps.
-            stage = count > 0 ? ((personal.LastOpenedStageIndex % count) + count) % count : 0;
+            stage = NextStageIndex(personal.LastOpenedStageIndex);
             personal.SetLastPlayedStageIndex(stage);
         }
     if (engine::ObjectPool* pool = BallPool()) pool->despawnAll();

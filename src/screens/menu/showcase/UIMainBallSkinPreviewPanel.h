@@ -124,6 +124,8 @@ public:
     std::int32_t SelectedBlockSetIndex() const { return SelectedBlockSetIndex_; }
     std::int32_t LiveBrickCount() const { return LiveBrickCount_; }
     engine::Vector2 ShootingDir() const { return shooting_.ShootingDir; }
+    // The stage the start button plays for the highest opened stage index.
+    static std::int32_t NextStageIndex(std::int32_t lastOpened);
     // The countdown's text for `nowTicks`: the time to the next local midnight.
     static std::string TimeLeftText(std::int64_t nowTicks);
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "play/core/Constant.h"
+
 namespace Trelix6 {
 
 // Which way out the last-chance pop-up offers, from the play's price tier
@@ -11,8 +13,8 @@ class LastChanceOffer {
 public:
     enum class Offer { Ad, Discount, Full };
 
-    static constexpr std::int32_t kDiscountPrice = 600;
-    static constexpr std::int32_t kFullPrice = 900;
+    static constexpr std::int32_t kDiscountPrice = Constant::LastChanceGoldDiscountQuantity;
+    static constexpr std::int32_t kFullPrice = Constant::LastChanceGoldQuantity;
 
     struct Decision {
         Offer TheOffer = Offer::Discount;

@@ -25,7 +25,7 @@ class UIGameLastChancePanel : public Net::Orvane::Halcyx::UIPopupPanel {
 public:
     static constexpr const char* kTypeName = "UIGameLastChancePanel";
     static constexpr const char* kCountState = "Count";
-    static constexpr int kOpenSound = 23;
+    static constexpr int kOpenSound = Constant::AudEffID_LastChanceAppear;
     static constexpr const char* kGoldSpendID = "ITM007";
 
     explicit UIGameLastChancePanel(std::shared_ptr<const PlayScreenPorts> ports) : ports_(std::move(ports)) {}
