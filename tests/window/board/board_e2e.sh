@@ -6,26 +6,12 @@
 # With BOARD_PNG set, the aiming picture is also copied there (docs/board.png is made so).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-absolute() { (cd "$(dirname "$1")" && echo "$(pwd)/$(basename "$1")"); }
+. "$here/../window_run.sh"
 trelix=$(absolute "$1") checker=$(absolute "$2") assets=$(absolute "$3")
-rm -rf "$4"
-mkdir -p "$4"
-work=$(cd "$4" && pwd)
-cd "$work" || exit 1
-"$trelix" --stage 1 --data-dir "$work/data" --assets "$assets" --now 2024-03-05T10:00:00 --seed 7 \
-    --script "$here/play_stage.txt" >"$work/out" 2>&1
-status=$?
-fail() {
-    echo "FAIL: $*"
-    echo "--- trelix output"
-    cat "$work/out"
-    exit 1
-}
-[ "$status" -eq 0 ] || fail "trelix exited with $status"
-grep -q "running headless" "$work/out" && fail "no window opened"
-for shot in before aim volley after; do
-    [ -s "$work/$shot.png" ] || fail "no $shot.png"
-done
+window_work "$4"
+window_game --stage 1 --data-dir "$work/data" --assets "$assets" --now 2024-03-05T10:00:00 --seed 7 \
+    --script "$here/play_stage.txt"
+window_shots before aim volley after
 # The second turn starts with the score the first volley made.
 score=$(sed -n 's/.*BoardHud: turn 2, score \([0-9]*\).*/\1/p' "$work/out" | head -n 1)
 [ -n "$score" ] || fail "the second turn never started"

@@ -8,24 +8,12 @@
 # and docs/last_chance.png are made so).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-absolute() { (cd "$(dirname "$1")" && echo "$(pwd)/$(basename "$1")"); }
+. "$here/../window_run.sh"
 trelix=$(absolute "$1") data_tool=$(absolute "$2") checker=$(absolute "$3") assets=$(absolute "$4") player=$(absolute "$5")
-rm -rf "$6"
-mkdir -p "$6/data/data"
-work=$(cd "$6" && pwd)
-cd "$work" || exit 1
-fail() {
-    echo "FAIL: $*"
-    echo "--- trelix output"
-    cat "$work/out"
-    exit 1
-}
-"$data_tool" encode PackedUserData "$player" >"$work/data/data/upd" || fail "cannot encode the player"
-"$trelix" --stage 2 --dt 0.05 --ads none --data-dir "$work/data" --assets "$assets" --now 2024-03-05T10:00:00 --seed 7 \
-    --script "$here/popups.txt" >"$work/out" 2>&1
-status=$?
-[ "$status" -eq 0 ] || fail "trelix exited with $status"
-grep -q "running headless" "$work/out" && fail "no window opened"
+window_work "$6"
+window_player "$player" "$work/data"
+window_game --stage 2 --dt 0.05 --ads none --data-dir "$work/data" --assets "$assets" --now 2024-03-05T10:00:00 --seed 7 \
+    --script "$here/popups.txt"
 # Points inside widgets' rectangles (reference pixels, y up) and the palette colour of their look.
 "$checker" "$work/pause.png" \
     Card:70,640:#2B3238 Header:200,1000:#38414A SFXRow:110,735:#15191C ResumeBtn:545,590:#3DD68C \

@@ -8,21 +8,12 @@
 # docs/purchase.png are made so).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-absolute() { (cd "$(dirname "$1")" && echo "$(pwd)/$(basename "$1")"); }
+. "$here/../window_run.sh"
 trelix=$(absolute "$1") data_tool=$(absolute "$2") checker=$(absolute "$3") assets=$(absolute "$4") player=$(absolute "$5")
-rm -rf "$6"
-mkdir -p "$6/data"
-work=$(cd "$6" && pwd)
-cd "$work" || exit 1
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/out" ] && { echo "--- trelix output"; cat "$work/out"; }
-    exit 1
-}
-"$data_tool" encode PackedUserData "$player" >"$work/data/upd" || fail "cannot encode the player"
-"$trelix" --stage 2 --dt 0.05 --ads none --data-dir "$work" --assets "$assets" --now 2024-03-05T10:00:00 --seed 7 \
-    --script "$here/offers_window.txt" >"$work/out" 2>&1 || fail "trelix exited with $?"
-grep -q "running headless" "$work/out" && fail "no window opened"
+window_work "$6"
+window_player "$player" "$work"
+window_game --stage 2 --dt 0.05 --ads none --data-dir "$work" --assets "$assets" --now 2024-03-05T10:00:00 --seed 7 \
+    --script "$here/offers_window.txt"
 # Points inside widgets' rectangles (reference pixels, y up) and the palette colour of their look.
 "$checker" "$work/hud_items.png" \
     LaserSlotIcon:192,41:#FF5C6C WallSlotIcon:304,54:#B7C3CC ToggleItemsIcon:645,67:#FF5C6C \

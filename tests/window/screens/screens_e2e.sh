@@ -7,23 +7,11 @@
 # docs/result.png are made so).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-absolute() { (cd "$(dirname "$1")" && echo "$(pwd)/$(basename "$1")"); }
+. "$here/../window_run.sh"
 trelix=$(absolute "$1") checker=$(absolute "$2") assets=$(absolute "$3")
-rm -rf "$4"
-mkdir -p "$4"
-work=$(cd "$4" && pwd)
-cd "$work" || exit 1
-"$trelix" --stage 1 --dt 0.05 --ads none --data-dir "$work/data" --assets "$assets" --now 2024-03-05T10:00:00 --seed 7 \
-    --script "$here/play_screens.txt" >"$work/out" 2>&1
-status=$?
-fail() {
-    echo "FAIL: $*"
-    echo "--- trelix output"
-    cat "$work/out"
-    exit 1
-}
-[ "$status" -eq 0 ] || fail "trelix exited with $status"
-grep -q "running headless" "$work/out" && fail "no window opened"
+window_work "$4"
+window_game --stage 1 --dt 0.05 --ads none --data-dir "$work/data" --assets "$assets" --now 2024-03-05T10:00:00 --seed 7 \
+    --script "$here/play_screens.txt"
 # Points inside widgets' rectangles (reference pixels, y up) and the palette colour of their look.
 "$checker" "$work/hud_volley.png" \
     UpperLine:660,1120:#2B3238 PauseBtn:80,1200:#38414A GoldBtnCanvas:600,1196:#2B3238 \
