@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "screens/play/ScreenFields.h"
 
 namespace Trelix6 {
@@ -37,6 +38,8 @@ void UIGameItemHelpPanel::OnClickNextBtn() {
 
 bool UIGameItemHelpPanel::Close() {
     UIPopupPanel::Close();
+    // The backdrop picture is dropped with the pop-up rather than held while it is hidden.
+    if (auto* filter = ScreenFields::Component<engine::Image>(gameObject(), "FilterRawImage")) filter->setStyleId({});
     return true;
 }
 

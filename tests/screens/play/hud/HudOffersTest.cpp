@@ -397,6 +397,9 @@ TEST_F(HudOffersTest, TheItemHelpTurnsFourPagesAndClosesOnTheFourthPress) {
     hud().OpenItemHelp();
     auto* help = Panel<UIGameItemHelpPanel>("UIGameItemHelpTutoPanel");
     ASSERT_NE(help, nullptr);
+    engine::GameObject* filter = ScreenFieldsOf("OverlayCanvas/PopupRoot/UIGameItemHelpTutoPanel", "FilterRawImage");
+    ASSERT_NE(filter, nullptr);
+    EXPECT_FALSE(filter->getComponent<engine::Image>()->styleId().empty());
     for (int press = 1; press <= 4; ++press) {
         EXPECT_TRUE(help->gameObject().activeSelf()) << press;
         Press("OverlayCanvas/PopupRoot/UIGameItemHelpTutoPanel", "CloseBtn");
@@ -406,6 +409,7 @@ TEST_F(HudOffersTest, TheItemHelpTurnsFourPagesAndClosesOnTheFourthPress) {
         }
     }
     EXPECT_FALSE(help->gameObject().activeSelf());
+    EXPECT_TRUE(filter->getComponent<engine::Image>()->styleId().empty()) << "the backdrop picture goes with it";
 }
 
 TEST_F(HudOffersTest, TheIntroHelpPassesItsPressAndReleaseToTheDragAndTheSliderClosesIt) {
