@@ -122,8 +122,10 @@ void UISaveLoadPanel::OnLoadCheck(SavedGame game) {
 }
 
 void UISaveLoadPanel::OnLoad() {
-    GpgsManager::LoadGame(lastGamedata);
+    // The message comes first: a read that fails at once (no service, no saved game) reports
+    // through the callbacks within the call, and its "SETTING_13" must stay on show.
     ShowResult(Step::Loading, kLoadingKey, kCloseCaptionKey, nullptr);
+    GpgsManager::LoadGame(lastGamedata);
 }
 
 void UISaveLoadPanel::OnLoadComplete(const std::optional<std::vector<std::uint8_t>>& bytes) {
