@@ -21,6 +21,7 @@
 #include "app/boot/PlayWiring.h"
 #include "app/boot/ProcessSingletons.h"
 #include "app/boot/ScriptRunner.h"
+#include "app/boot/ShopWiring.h"
 #include "app/boot/SettingsWiring.h"
 #include "app/boot/TableLocalizationSource.h"
 #include "app/flow/ApplicationManager.h"
@@ -355,6 +356,9 @@ bool GameApp::Start(std::string& error) {
     MenuComponents::Register(registry_, MenuWiring::MakeMenuContext([this](const std::string& name, engine::GameObject& parent) {
         return loader_->instantiate(name, &parent);
     }));
+    ShopWiring::Register(registry_, [this](const std::string& name, engine::GameObject& parent) {
+        return loader_->instantiate(name, &parent);
+    }, playScreenPorts_);
     ShowcaseComponents::Register(registry_, ShowcaseWiring::MakeShowcaseContext(), ShowcaseWiring::MakeDailyRewardContext());
     SettingsComponents::Register(registry_, SettingsWiring::MakeSettingsContext(
                                                 [this](const std::string& name, engine::GameObject& parent) {

@@ -120,6 +120,7 @@ UIMainMenuPanel::Context MenuWiring::MakeMenuContext(Instantiate instantiate) {
         return go ? go->transform().position() : engine::Vector3{};
     };
     s.QuitApplication = [] { engine::Engine::get().requestQuit(); };
+    screens.RegistryField = s.RegistryField;
     return context;
 }
 

@@ -13,6 +13,7 @@
 #include "services/ads/ADManager.h"
 #include "screens/play/StandInPlayPopups.h"
 #include "screens/play/hud/UIGameMainPanel.h"
+#include "screens/play/rescue/UIGameRescueResultPopupPanel.h"
 #include "screens/play/result/UIGameResultPopupPanel.h"
 
 namespace Trelix6 {
@@ -93,7 +94,8 @@ void PlayWiring::FillHudHooks(SceneFlowHooks& hooks) {
         if (UIGameMainPanel* panel = HudPanel()) panel->OnHudAppPause(paused);
     };
     hooks.IsResultPanel = [](const Net::Orvane::Halcyx::UIPopup& popup) {
-        return dynamic_cast<const UIGameResultPopupPanel*>(&popup) != nullptr;
+        return dynamic_cast<const UIGameResultPopupPanel*>(&popup) != nullptr ||
+               dynamic_cast<const UIGameRescueResultPopupPanel*>(&popup) != nullptr;
     };
 }
 

@@ -10,6 +10,8 @@
 #include "screens/play/result/UIGameInfinityResultPanel.h"
 #include "screens/play/result/UIGameResultFailurePanel.h"
 #include "screens/play/result/UIGameResultSuccessPanel.h"
+#include "screens/play/rescue/UIGameRescueResultFailurePanel.h"
+#include "screens/play/rescue/UIGameRescueResultSuccessPanel.h"
 
 namespace Trelix6 {
 
@@ -104,16 +106,17 @@ void PlayScreens::OpenInfinityResult() {
         p->Open();
 }
 
-// The rescue results come with the rescue list; until then the ladder leads home.
-void PlayScreens::rescueResult(Result result) {
-    lastResult_ = result;
-    engine::Log::info("play screens: no rescue result panel yet; back to the main menu");
-    if (manager_) manager_->TheWorld().TerminateWorld();
-    if (ports_ && ports_->GoToMainMenu) ports_->GoToMainMenu();
+void PlayScreens::OpenRescueResultSuccess() {
+    engine::Log::info("play screens: rescue level won");
+    if (auto* p = showResult<UIGameRescueResultSuccessPanel>("TheUIGameRescueResultSuccessPanel", Result::RescueSuccess))
+        p->Open();
 }
 
-void PlayScreens::OpenRescueResultSuccess() { rescueResult(Result::RescueSuccess); }
-void PlayScreens::OpenRescueResultFailure() { rescueResult(Result::RescueFailure); }
+void PlayScreens::OpenRescueResultFailure() {
+    engine::Log::info("play screens: rescue level lost");
+    if (auto* p = showResult<UIGameRescueResultFailurePanel>("TheUIGameRescueResultFailurePanel", Result::RescueFailure))
+        p->Open();
+}
 
 void PlayScreens::ReturnToMainMenu(std::string_view reason) {
     engine::Log::info("play screens: back to the main menu: " + std::string(reason));

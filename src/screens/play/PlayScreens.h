@@ -65,7 +65,6 @@ private:
     // Shows a result pop-up's object; its component, or null (logged) when the scene lacks it.
     template <class T>
     T* showResult(const char* field, Result result);
-    void rescueResult(Result result);
 
     BoardHud& board_;
     std::shared_ptr<const PlayScreenPorts> ports_;

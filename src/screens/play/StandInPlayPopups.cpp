@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/base/Log.h"
+#include "screens/menu/rescue/UIRescuePopupPanel.h"
+#include "screens/menu/shop/UIShopPopupPanel.h"
 #include "screens/play/chance/UIGameLastChancePanel.h"
 #include "screens/play/hud/UIGameMainPanel.h"
 #include "screens/play/pause/UIGamePausePopupPanel.h"
@@ -24,6 +26,8 @@ bool StandInPlayPopups::shown(std::string_view name) const {
 
 bool StandInPlayPopups::IsPauseShown() const { return shown("TheUIGamePausePopupPanel"); }
 bool StandInPlayPopups::IsLastChanceShown() const { return shown("TheUIGameLastChancePanel"); }
+bool StandInPlayPopups::IsShopShown() const { return shown("TheUIShopPopupPanel"); }
+bool StandInPlayPopups::IsRescueListShown() const { return shown("TheUIRescuePopupPanel"); }
 
 void StandInPlayPopups::OpenPause() {
     engine::GameObject* go = field("TheUIGamePausePopupPanel");
@@ -70,9 +74,17 @@ void StandInPlayPopups::OpenItemHelp() {
     else
         Missing("heads-up panel for the item help");
 }
-void StandInPlayPopups::OpenShop(ShopTab tab) { Missing(tab == ShopTab::Gold ? "shop (gold tab)" : "shop (ball tab)"); }
+void StandInPlayPopups::OpenShop(ShopTab tab) {
+    const auto shopTab = tab == ShopTab::Gold ? UIShopPopupPanel::TabType::Gold : UIShopPopupPanel::TabType::Ball;
+    if (!UIShopPopupPanel::ShowOn(field("TheUIShopPopupPanel"), shopTab))
+        Missing(tab == ShopTab::Gold ? "shop (gold tab)" : "shop (ball tab)");
+}
+
 void StandInPlayPopups::OpenParadeReward() { Missing("parade reward track"); }
-void StandInPlayPopups::OpenRescueList() { Missing("rescue list"); }
+void StandInPlayPopups::OpenRescueList() {
+    if (!UIRescuePopupPanel::ShowOn(field("TheUIRescuePopupPanel"))) Missing("rescue list");
+}
+
 void StandInPlayPopups::OpenStarPass() { Missing("star pass"); }
 void StandInPlayPopups::OpenRating() { Missing("rating pop-up"); }
 void StandInPlayPopups::OnClickUndo() {

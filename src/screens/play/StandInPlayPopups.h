@@ -16,7 +16,7 @@ class UIGameMainPanel;
 // The play pop-ups: the pause and last-chance pop-ups of the scene (found by field name);
 // where the scene has none, and for the screens not built yet, each opening logs one line
 // and does nothing; a last-chance offer without its pop-up is declined in the next frame,
-// so a lost game goes on to its result.
+// so a lost game goes on to its result. The shop and the rescue list are the scene's own.
 class StandInPlayPopups : public IPlayPopups {
 public:
     using FieldLookup = std::function<engine::GameObject*(std::string_view field)>;
@@ -37,8 +37,8 @@ public:
 
     bool IsPauseShown() const override;
     bool IsLastChanceShown() const override;
-    bool IsShopShown() const override { return false; }
-    bool IsRescueListShown() const override { return false; }
+    bool IsShopShown() const override;
+    bool IsRescueListShown() const override;
 
 private:
     engine::GameObject* field(std::string_view name) const { return field_ ? field_(name) : nullptr; }
