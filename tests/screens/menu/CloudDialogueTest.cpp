@@ -155,5 +155,26 @@ TEST_F(CloudDialogueTest, UnreadableSavedBytesShowNoGameAndKeepTheRecord) {
     }
 }
 
+// A read that fails within the call (the game service is gone by the time the player
+// confirms) ends on "SETTING_13", not on the loading message with nothing coming.
+TEST_F(CloudDialogueTest, AReadThatFailsAtOnceShowsNoGameLoaded) {
+    SaveWithGold(800);
+    SetGold(70);
+    ASSERT_TRUE(settings_->LoadBtn.get()->press());
+    Step(5);
+    ASSERT_EQ(dialogue_->CurrentStep(), Step_::Found);
+    GpgsManagerContext serviceless;
+    GpgsManager::Configure(serviceless);
+    Yes();
+    EXPECT_EQ(dialogue_->CurrentStep(), Step_::NotFound);
+    EXPECT_EQ(Message(), "SETTING_13");
+    EXPECT_EQ(Caption(), "COMMON_03");
+    Step(5);
+    EXPECT_EQ(Gold(), 70);
+    EXPECT_EQ(mainEntries_, 0);
+    Yes();
+    EXPECT_EQ(preventEmpty_, 0);
+}
+
 }  // namespace
 }  // namespace Trelix6

@@ -27,6 +27,17 @@ protected:
         MenuFixture::SetUp();
         if (IsSkipped()) return;
         SettingsComponents::Register(registry_, MakeSettingsContext());
+        // The labels as the game reads them, with a forced language where the data has one.
+        registry_.add("LocalizeTMText", [](engine::GameObject& go, const nlohmann::json& j) -> engine::Component& {
+            auto& label = go.addComponent<Net::Orvane::Localization::LocalizeTMText>();
+            label.Key = j.value("key", "");
+            label.TMFontIndex = j.value("fontIndex", -1);
+            if (const auto it = j.find("forceLanguage"); it != j.end() && it->is_number_integer()) {
+                label.IsForceLanguage = true;
+                label.ForceLanguage = static_cast<Net::Orvane::Localization::SystemLanguage>(it->get<int>());
+            }
+            return label;
+        });
         engine::GameObject& overlay = *Find("OverlayCanvas");
         const std::vector<std::pair<const char*, const char*>> popups = {
             {"TheUISettingPanel", "UISettingPanel"},   {"TheUIHelpPanel", "UIHelpPanel"},

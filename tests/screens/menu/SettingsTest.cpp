@@ -185,6 +185,73 @@ TEST_F(SettingsTest, TheConsentButtonFollowsTheRegionReadAtCreation) {
     ADManager::ResetForTests();
 }
 
+// Scripts and tools reach the pop-ups' widgets by the names of their fields.
+TEST_F(SettingsTest, EveryWidgetIsNamedAfterItsField) {
+    const auto named = [](const engine::Component* part) -> std::string {
+        return part ? part->gameObject().name() : std::string("(missing)");
+    };
+    const auto object = [](const engine::WeakRef<engine::GameObject>& go) -> std::string {
+        return go.get() ? go.get()->name() : std::string("(missing)");
+    };
+    for (auto& [field, go] : fields_) go->setActive(true);  // made when first shown
+    auto* settings = Popup<UISettingPanel>("TheUISettingPanel");
+    auto* dialogue = Popup<UISaveLoadPanel>("TheUISaveLoadPanel");
+    auto* terms = Popup<UITermsPanel>("TheUITermsPanel");
+    auto* cs = Popup<UICSPanel>("TheUICSPanel");
+    auto* language = Popup<UILanguagePanel>("TheUILanguagePanel");
+    auto* help = Popup<UIHelpPanel>("TheUIHelpPanel");
+    auto* rating = Popup<UIRatingPanel>("TheUIRatingPanel");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"CloseBtn", named(settings->CloseBtn.get())},
+        {"LanguageBtn", named(settings->LanguageBtn.get())},
+        {"TermsBtn", named(settings->TermsBtn.get())},
+        {"CSBtn", named(settings->CSBtn.get())},
+        {"HelpBtn", named(settings->HelpBtn.get())},
+        {"SaveBtn", named(settings->SaveBtn.get())},
+        {"LoadBtn", named(settings->LoadBtn.get())},
+        {"PrivacySettingsBtn", named(settings->PrivacySettingsBtn.get())},
+        {"SFXToggle", named(settings->SFXToggle.get())},
+        {"BGMToggle", named(settings->BGMToggle.get())},
+        {"AlarmToggle", named(settings->AlarmToggle.get())},
+        {"SFXIconOnOff[1]", object(settings->SFXIconOnOff[1])},
+        {"BGMIconOnOff[0]", object(settings->BGMIconOnOff[0])},
+        {"AlarmIconOnOff[1]", object(settings->AlarmIconOnOff[1])},
+        {"UserIDText", named(settings->UserIDText.get())},
+        {"VersionText", named(settings->VersionText.get())},
+        {"YesBtn", named(dialogue->YesBtn.get())},
+        {"CloseBtn", named(dialogue->CloseBtn.get())},
+        {"ProgressAnim", object(dialogue->ProgressAnim)},
+        {"textTitle", named(dialogue->textTitle.get())},
+        {"textContent", named(dialogue->textContent.get())},
+        {"YesBtnText", named(dialogue->YesBtnText.get())},
+        {"Yes1Toggle", named(terms->Yes1Toggle.get())},
+        {"Yes2Toggle", named(terms->Yes2Toggle.get())},
+        {"Agreement1TexLoc", named(terms->Agreement1TexLoc.get())},
+        {"Agreement2TexLoc", named(terms->Agreement2TexLoc.get())},
+        {"Agreement1ContentRTTrans", object(terms->Agreement1ContentRTTrans)},
+        {"Agreement2ContentRTTrans", object(terms->Agreement2ContentRTTrans)},
+        {"CloseBtn", named(cs->CloseBtn.get())},
+        {"UserIDText", named(cs->UserIDText.get())},
+        {"CloseBtn", named(language->CloseBtn.get())},
+        {"TheGridLayoutGroup", named(language->TheGridLayoutGroup.get())},
+        {"CloseBtn", named(help->CloseBtn.get())},
+        {"YesBtn", named(rating->YesBtn.get())},
+        {"CloseBtn", named(rating->CloseBtn.get())},
+    };
+    for (const auto& [field, name] : cases) EXPECT_EQ(name, field);
+}
+
+// The stored language button names its language by its forced one, even before the chooser
+// sets which.
+TEST_F(SettingsTest, TheLanguageButtonTemplateForcesItsLabelsLanguage) {
+    engine::GameObject* button = loader_->instantiate(UILanguagePanel::kButtonTemplate, Find("OverlayCanvas"));
+    ASSERT_NE(button, nullptr) << loader_->lastError();
+    auto* label = button->find(UILanguagePanel::kLabelPath)->getComponent<Net::Orvane::Localization::LocalizeTMText>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->IsForceLanguage);
+    EXPECT_EQ(label->ForceLanguage, Lang::English);
+}
+
 TEST_F(SettingsTest, RatingYesClosesThenOpensTheStorePage) {
     auto* rating = Show<UIRatingPanel>("TheUIRatingPanel");
     ASSERT_TRUE(rating->YesBtn.get()->press());

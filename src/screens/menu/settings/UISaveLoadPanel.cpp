@@ -43,9 +43,9 @@ void UISaveLoadPanel::OnCreate() {
     YesBtn = PopupParts::Find<engine::Button>(root, "Card/YesBtn");
     CloseBtn = PopupParts::Find<engine::Button>(root, "Card/CloseBtn");
     ProgressAnim = PopupParts::Object(root, "Card/ProgressAnim");
-    textTitle = PopupParts::Find<LocalizeTMText>(root, "Card/Header/Title");
-    textContent = PopupParts::Find<LocalizeTMText>(root, "Card/Content");
-    YesBtnText = PopupParts::Find<LocalizeTMText>(root, "Card/YesBtn/Label");
+    textTitle = PopupParts::Find<LocalizeTMText>(root, "Card/Header/textTitle");
+    textContent = PopupParts::Find<LocalizeTMText>(root, "Card/textContent");
+    YesBtnText = PopupParts::Find<LocalizeTMText>(root, "Card/YesBtn/YesBtnText");
     const engine::WeakRef<UISaveLoadPanel> self(this);
     const auto close = [self] {
         if (UISaveLoadPanel* p = self.get()) p->Close();
@@ -122,8 +122,10 @@ void UISaveLoadPanel::OnLoadCheck(SavedGame game) {
 }
 
 void UISaveLoadPanel::OnLoad() {
-    GpgsManager::LoadGame(lastGamedata);
+    // The message comes first: a read that fails at once (no service, no saved game) reports
+    // through the callbacks within the call, and its "SETTING_13" must stay on show.
     ShowResult(Step::Loading, kLoadingKey, kCloseCaptionKey, nullptr);
+    GpgsManager::LoadGame(lastGamedata);
 }
 
 void UISaveLoadPanel::OnLoadComplete(const std::optional<std::vector<std::uint8_t>>& bytes) {
