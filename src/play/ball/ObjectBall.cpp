@@ -19,6 +19,7 @@
 #include "play/brick/ObjectBrick.h"
 #include "play/brick/ObjectPreviewBrick.h"
 #include "play/core/Constant.h"
+#include "play/core/ReflectCode.h"
 #include "play/effects/LightningPolyEffect.h"
 #include "play/world/TXWorld.h"
 
@@ -257,18 +258,18 @@ void ObjectBall::reachTarget(Vector2 next, float step) {
     const ContactOwner& owner = ownerOf(*c);
     ObjectBrick* brick = owner.brick.get();
     if (brick && c->enabled() && c->gameObject().activeInHierarchy()) {
-        std::int32_t code = 1;
+        std::int32_t code = ToInt(ReflectCode::Reflect);
         brick->OnBallContact(*this, code);
         if (isImpactBallState_ && world_) impactRing(*brick);
-        switch (code) {
-            case 0: passThrough(next); return;
-            case 2:
+        switch (ToReflectCode(code)) {
+            case ReflectCode::Pass: passThrough(next); return;
+            case ReflectCode::Fan:
                 Direction = Vector2::rotate(Vector2::up(), Selector::RandomRange(-Constant::BrickFanUpAngleRange,
                                                                                  Constant::BrickFanUpAngleRange));
                 moveTo(MoveTargetPoint);
                 CastBricks(false);
                 return;
-            case 3: {
+            case ReflectCode::Warp: {
                 ObjectBrick* exit = world_ ? world_->WarpExitBrickInst() : nullptr;
                 if (!exit) {
                     passThrough(next);
@@ -279,7 +280,7 @@ void ObjectBall::reachTarget(Vector2 next, float step) {
                 CastBricks(false);
                 return;
             }
-            case 4: {
+            case ReflectCode::Rotator: {
                 ObjectBrick* rotator = TheRotatorBrick.live();
                 if (!rotator || rotator->TheRenderers.size() < 2) break;
                 float angle = std::fmod(rotator->TheRenderers[1].LocalRotation, 360.0f);
@@ -289,7 +290,7 @@ void ObjectBall::reachTarget(Vector2 next, float step) {
                 CastBricks(false);
                 return;
             }
-            default: break;
+            case ReflectCode::Reflect: break;
         }
         reflect(step);
         return;
@@ -299,10 +300,10 @@ void ObjectBall::reachTarget(Vector2 next, float step) {
         reflect(step);
         return;
     }
-    std::int32_t code = 1;
+    std::int32_t code = ToInt(ReflectCode::Reflect);
     ObjectPreviewBrick* preview = brick ? c->gameObject().getComponentInParent<ObjectPreviewBrick>() : owner.preview.get();
     if (preview) preview->OnBallContact(*this, code);
-    if (code == 0)
+    if (ToReflectCode(code) == ReflectCode::Pass)
         passThrough(next);
     else
         reflect(step);
