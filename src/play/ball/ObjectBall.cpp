@@ -33,8 +33,37 @@ namespace {
 bool approximatelyZero(float v) { return engine::Mathf::approximately(v, 0.0f); }
 
 bool reachedTarget(Vector2 current, Vector2 next, Vector2 target) {
-    return Vector2::dot((target - next).normalized(), (target - current).normalized()) <= 0.0f;
+    const Vector2 ahead = target - next;
+    const Vector2 before = target - current;
+    // Most frames the target is plainly still ahead: both legs are well longer than the
+    // cut-off of normalized() and less than 84 degrees apart, so the test on the unit vectors
+    // below cannot come out otherwise and its roots and divisions are spared.
+    const float dot = Vector2::dot(ahead, before);
+    const float aa = ahead.sqrMagnitude();
+    const float bb = before.sqrMagnitude();
+    if (dot > 0.0f && aa > 1e-9f && bb > 1e-9f && dot * dot > 0.01f * aa * bb) return false;
+    return Vector2::dot(ahead.normalized(), before.normalized()) <= 0.0f;
 }
+
+// The nudge that turns every mirrored heading 0.05 degrees off the normal, as the cosine and
+// sine of either way, worked out once instead of at every contact. The angle is read at run
+// time so the turn is exactly the one Vector2::rotate makes.
+struct NudgeTurns {
+    Vector2 counterClockwise;
+    Vector2 clockwise;
+};
+
+const NudgeTurns& nudgeTurns() {
+    static const NudgeTurns turns = [] {
+        volatile float degrees = Constant::ReflectThresholdsAngle;
+        const float a = degrees;
+        return NudgeTurns{Vector2::rotate({1.0f, 0.0f}, a), Vector2::rotate({1.0f, 0.0f}, -a)};
+    }();
+    return turns;
+}
+
+// v turned by the angle whose cosine and sine are turn.x and turn.y, as Vector2::rotate does.
+Vector2 turned(Vector2 v, Vector2 turn) { return {v.x * turn.x - v.y * turn.y, v.x * turn.y + v.y * turn.x}; }
 
 // The logged text of a cast that found no usable hit, made once per case: a ball wedged
 // between two colliders may fail every frame, and that must not cost an allocation.
@@ -200,8 +229,8 @@ void ObjectBall::applyHit(const engine::CircleCastHit2D& hit) {
     ReflectDir = (Direction - n * (2.0f * Vector2::dot(Direction, n))).normalized();
     auto nudge = [&] {
         const float side = n.x * ReflectDir.y - n.y * ReflectDir.x;
-        ReflectDir = Vector2::rotate(ReflectDir, side < 0.0f ? -Constant::ReflectThresholdsAngle
-                                                             : Constant::ReflectThresholdsAngle);
+        const NudgeTurns& turns = nudgeTurns();
+        ReflectDir = turned(ReflectDir, side < 0.0f ? turns.clockwise : turns.counterClockwise);
     };
     if (ballData_.TheBallReflectType == BallReflectType::Random && hit.collider &&
         hit.collider->layer() != Constant::LayerSideUpBound) {
