@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 
 #include "app/flow/ApplicationManager.h"
 #include "data/manager/DataManager.h"
@@ -16,20 +15,15 @@
 #include "engine/base/FileStore.h"
 #include "engine/base/Log.h"
 #include "engine/base/ResourceStore.h"
+#include "support/TempFolder.h"
 
 namespace {
-
-std::filesystem::path ScratchFolder() {
-    std::random_device rd;
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
-    return base / ("trelix-bench-flush-" + std::to_string(rd()));
-}
 
 struct FlushSetup {
     engine::HeadlessBackend backend;
     engine::Engine engine;
-    std::filesystem::path folder = ScratchFolder();
+    const trelix::test::TempFolder scratch{"trelix-bench-flush", trelix::test::TempFolder::memoryBase()};
+    const std::filesystem::path folder = scratch.path();
 
     FlushSetup() {
         engine::Log::setConsoleEnabled(false);
@@ -54,8 +48,6 @@ struct FlushSetup {
         Trelix6::ApplicationManager::ResetForTests();
         Trelix6::UserData::ResetForTests();
         Trelix6::DataManager::ResetForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 };
 

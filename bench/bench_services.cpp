@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 
 #include "data/manager/DataManager.h"
 #include "data/save/PackedWebAPIRequestQueue.h"
@@ -24,20 +23,15 @@
 #include "services/desktop/DesktopAdSdk.h"
 #include "services/report/AccountManager.h"
 #include "services/report/NetworkHelper.h"
+#include "support/TempFolder.h"
 
 namespace {
-
-std::filesystem::path ScratchFolder() {
-    std::random_device rd;
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                                : std::filesystem::temp_directory_path();
-    return base / ("trelix-bench-services-" + std::to_string(rd()));
-}
 
 struct ServicesSetup {
     engine::HeadlessBackend backend;
     engine::Engine engine;
-    std::filesystem::path folder = ScratchFolder();
+    const trelix::test::TempFolder scratch{"trelix-bench-services", trelix::test::TempFolder::memoryBase()};
+    const std::filesystem::path folder = scratch.path();
     std::shared_ptr<engine::FileStore> files;
     std::shared_ptr<engine::HttpClient> http = std::make_shared<engine::HttpClient>(engine::HttpClient::Mode::Settled);
     std::shared_ptr<Net::Orvane::Service::DesktopAdSdk> ads;
@@ -85,8 +79,6 @@ struct ServicesSetup {
         Orvane::AccountManager::ResetForTests();
         Trelix6::UserData::ResetForTests();
         Trelix6::DataManager::ResetForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
     void frame() {
         ads->Tick(1.0f / 70.0f);

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "data/codec/MessagePackCodec.h"
 #include "data/manager/DataManager.h"
@@ -12,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/PreferenceStore.h"
 #include "engine/base/ResourceStore.h"
+#include "support/TempFolder.h"
 
 using namespace Trelix6;
 
@@ -23,8 +23,6 @@ constexpr int kStageRecords = 500;
 class SaveFolder {
 public:
     SaveFolder() {
-        root_ = std::filesystem::temp_directory_path() / ("trelix-bench-save-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root_);
         engine::Log::setConsoleEnabled(false);
         DataManager::ResetForTests();
         UserData::ResetForTests();
@@ -53,12 +51,12 @@ public:
     ~SaveFolder() {
         UserData::ResetForTests();
         DataManager::ResetForTests();
-        std::filesystem::remove_all(root_);
         engine::Log::reset();
     }
 
 private:
-    std::filesystem::path root_;
+    const trelix::test::TempFolder folder_{"trelix-bench-save"};
+    const std::filesystem::path root_ = folder_.path();
 };
 
 }  // namespace

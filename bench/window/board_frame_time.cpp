@@ -26,6 +26,7 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/render/Camera.h"
 #include "play/ball/ObjectBall.h"
+#include "play/board/BoardBuilder.h"
 #include "play/brick/ObjectBrick.h"
 #include "screens/play/board/BoardHud.h"
 #include "screens/play/board/BoardPrefabs.h"
@@ -76,12 +77,12 @@ void buildBoard(Engine& engine, Trelix6::BoardPrefabs& prefabs, Trelix6::BoardHu
     cam.transform().setPosition({0, 0, -10});
     cam.addComponent<Camera>().setBackgroundColor({0.12f, 0.14f, 0.15f, 1});
     GameObject& root = engine.createObject("GameEnvironment");
-    GameObject& launcher = root.createChild("FirstBallIndic");
-    launcher.transform().setPosition({0.0f, -4.5f, 0.0f});
-    hud.Build(root, launcher, Trelix6::BoardHud::Layout{});
+    Trelix6::BoardBuilder builder(prefabs);
+    builder.BuildEnvironment(root);
+    hud.Build(root, *builder.Launcher(), Trelix6::BoardHud::Layout{});
     hud.SetBallCountText("x500");
 
-    GameObject& bricks = root.createChild("Bricks");
+    GameObject& bricks = *builder.Bricks();
     const Trelix6::BlockData block = plainBrick();
     for (int col = 0; col < 11; ++col)
         for (int row = 0; row < 13; ++row) {
@@ -91,7 +92,7 @@ void buildBoard(Engine& engine, Trelix6::BoardPrefabs& prefabs, Trelix6::BoardHu
             brick->HPText.Text = std::to_string(hp);
             Trelix6::DataManager::GetNormalizedColor(hp, 97, brick->TheRenderers[0].TheColor);
         }
-    GameObject& balls = root.createChild("Balls");
+    GameObject& balls = *builder.Balls();
     for (int i = 0; i < 500; ++i) {
         Trelix6::ObjectBall* ball = prefabs.CreateBall(balls);
         const float a = static_cast<float>(i) * 2.39996f;

@@ -4,7 +4,6 @@
 // row, recycling its rows. Prints the median and 95th percentile of the whole frame
 // (update, drawing and present) in milliseconds.
 //   menu_frame_time [frames] [assets]
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +36,7 @@
 #include "play/controller/HeadlessPlayRuntime.h"
 #include "screens/menu/MenuComponents.h"
 #include "screens/menu/MenuScreenStandIns.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -83,7 +83,8 @@ public:
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 700;
     const fs::path assets = argc > 2 ? fs::path(argv[2]) : fs::path("assets");
-    const fs::path folder = fs::temp_directory_path() / ("menu-frame-time-" + std::to_string(::getpid()));
+    const trelix::test::TempFolder scratch("menu-frame-time");
+    const fs::path folder = scratch.path();
     Trelix6::HeadlessPlayRuntime::Options options;
     options.Assets = assets;
     options.DataFolder = folder;
@@ -170,6 +171,5 @@ int main(int argc, char** argv) {
     engine.setBackend(nullptr);
     Net::Orvane::Localization::LocalizeLabel::ResetForTests();
     runtime.Shutdown();
-    fs::remove_all(folder);
     return 0;
 }

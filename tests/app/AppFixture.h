@@ -18,6 +18,7 @@
 #include "app/flow/SceneStateManager.h"
 #include "app/flow/TitleSceneEntry.h"
 #include "engine/base/Log.h"
+#include "support/BuiltAssets.h"
 #include "support/TempFolder.h"
 
 // A fresh data folder per test, and the whole game started headless on it.
@@ -28,10 +29,7 @@ protected:
 
     void TearDown() override { app.reset(); }
 
-    static std::string assets() {
-        const char* env = std::getenv("TRELIX_ASSETS");
-        return env ? env : "assets";
-    }
+    static std::string assets() { return trelix::test::BuiltAssets().string(); }
 
     Trelix6::GameOptions options(const std::string& country = "US", float dt = 1.0f / 70.0f) {
         Trelix6::GameOptions o;

@@ -10,6 +10,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/base/ResourceStore.h"
 #include "framework/loader/ResourceAsyncLoader.h"
+#include "support/BuiltAssets.h"
 
 using namespace Trelix6;
 using Lang = Net::Orvane::Localization::SystemLanguage;
@@ -30,8 +31,7 @@ protected:
         engine.setActiveScene(engine.createScene("Main", 1));
         ResourceAsyncLoader::ResetForTests();
         DataManager::ResetForTests();
-        const char* assets = std::getenv("TRELIX_ASSETS");
-        store = std::make_shared<engine::ResourceStore>(assets ? assets : "assets");
+        store = std::make_shared<engine::ResourceStore>(trelix::test::BuiltAssets());
         engine.addHook(engine::Engine::Phase::Routines, [s = store] { s->pump(); });
         DataManagerContext context;
         context.Resources = store;

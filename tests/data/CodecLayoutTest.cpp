@@ -15,6 +15,7 @@
 #include "data/save/PackedUserData.h"
 #include "data/tables/GameSettingData.h"
 #include "data/tables/MarketData.h"
+#include "support/StageMaps.h"
 
 namespace Trelix6::test {
 namespace {
@@ -90,17 +91,14 @@ TEST(CodecLayoutTest, NameKeyedRecordIsAMapOfMemberNames) {
 }
 
 TEST(CodecLayoutTest, StageGridListsCellsColumnByColumn) {
-    StageMapData map;
-    map.StageID = "S";
-    map.TheBlockDatas.emplace(11, 20);
     auto cell = [](int index) {
         auto c = std::make_shared<StageMapBlockData>();
         c->DataObjectIndex = index;
         return c;
     };
-    (*map.TheBlockDatas)(3, 0) = cell(1);
-    (*map.TheBlockDatas)(0, 19) = cell(2);
-    const Bytes bytes = MessagePackCodec::Serialize(&map);
+    trelix::test::StageMapBuilder builder(20, "S");
+    builder.place(3, 0, cell(1)).place(0, 19, cell(2));
+    const Bytes bytes = MessagePackCodec::Serialize(builder.map.get());
 
     MessagePackReader reader(bytes);
     std::uint32_t count = 0;

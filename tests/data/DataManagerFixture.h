@@ -38,6 +38,7 @@
 #include "engine/base/ResourceStore.h"
 #include "engine/base/WallClock.h"
 #include "framework/randomize/Selector.h"
+#include "support/StageMaps.h"
 #include "support/TempFolder.h"
 
 namespace Trelix6::test {
@@ -128,21 +129,13 @@ inline InfinityStageDataCollection MakeInfinity(std::vector<std::pair<int, int>>
 }
 
 inline std::shared_ptr<StageMapBlockData> Cell(const std::string& id, int column, int row, int health = 5) {
-    auto cell = std::make_shared<StageMapBlockData>();
-    cell->DataID = id;
-    cell->HorzIndex = column;
-    cell->VertIndex = row;
-    cell->HealthPoint = health;
-    cell->BlockColorID = std::string("BKC003");
-    return cell;
+    return trelix::test::StageMapBuilder::cell(id, column, row, health, "BKC003");
 }
 
 // A map of 11 columns; each cell is stored where it names itself unless placed otherwise.
 inline StageMapData MakeMap(const std::string& id, int rows, std::vector<std::shared_ptr<StageMapBlockData>> cells,
                             int columns = 11) {
-    StageMapData map;
-    map.StageID = id;
-    auto& grid = map.TheBlockDatas.emplace(columns, rows);
+    trelix::test::StageMapBuilder builder(rows, id, columns);
     int spare = 0;
     for (auto& cell : cells) {
         int c = cell->HorzIndex, r = cell->VertIndex;
@@ -151,9 +144,9 @@ inline StageMapData MakeMap(const std::string& id, int rows, std::vector<std::sh
             r = spare / columns;
             ++spare;
         }
-        grid(c, r) = cell;
+        builder.place(c, r, cell);
     }
-    return map;
+    return *builder.map;
 }
 
 // An assets folder: tables under Data/, maps under their folders, an optional manifest.

@@ -17,10 +17,7 @@ namespace {
 using namespace controllertest;
 using nlohmann::json;
 
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+void Write(const fs::path& file, const std::string& text) { ScratchFolder::writeFile(file, text); }
 
 // A content folder of one Normal stage and one rescue map, with a one-cell brick, a 2 x 1 brick
 // and an item.

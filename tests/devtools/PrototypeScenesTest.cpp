@@ -16,16 +16,14 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/UiComponents.h"
 #include "framework/randomize/Selector.h"
+#include "support/BuiltAssets.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Trelix6;
 
-fs::path BuiltAssets() {
-    const char* env = std::getenv("TRELIX_ASSETS");
-    return env && *env ? fs::path(env) : fs::path("assets");
-}
+using trelix::test::BuiltAssets;
 
 // The inside of the prototype boards' walls.
 constexpr float kLeft = -3.52f, kRight = 3.52f, kBottom = -4.6f, kTop = 4.0f;

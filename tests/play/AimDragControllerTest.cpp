@@ -72,6 +72,9 @@ TEST_F(AimTest, AimStraightLeftIsHeldFiveDegreesAboveTheHorizon) {
     ASSERT_EQ(first.size(), 3u);
     ASSERT_EQ(bounce.size(), 3u);
     EXPECT_NEAR(launcher().x + first[2].x, -3.52f + drag().BallRadius(), 1e-3f);
+    // The lines hang under the launcher, so they are drawn where they point.
+    EXPECT_NEAR(drag().TheLineRenderers[0].get()->worldPosition(2).x, -3.52f + drag().BallRadius(), 1e-3f);
+    EXPECT_NEAR(drag().TheLineRenderers[0].get()->worldPosition(0).y, launcher().y, 1e-4f);
     EXPECT_GT(bounce[2].x, bounce[0].x);
     EXPECT_NEAR((bounce[2] - bounce[0]).magnitude(), 2.0f, 1e-3f);
 }

@@ -81,9 +81,11 @@ TEST_F(ControllerTest, InfinityWaitsForItsMapsAndLeavesThePlayCount) {
 
     const int plays = user().GamePlayCount;
     gm().AddSingleTurnBall(50);  // a grant never taken back must not reach the new game
+    user().LastPlayRecordInfo().Item1UseCount = 2;
     gm().StartGameModeInfinity();
     ASSERT_TRUE(UntilTurnOrEnd());
     EXPECT_EQ(user().GamePlayCount, plays);
+    EXPECT_EQ(user().LastPlayRecordInfo().Item1UseCount, 2) << "an Infinity start keeps the play record";
     EXPECT_EQ(gm().BallCount(), 1);
     EXPECT_EQ(gm().SingleTurnBallCount(), 0);
     EXPECT_EQ(screens().HudOpenCount, 1);

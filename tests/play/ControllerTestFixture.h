@@ -17,6 +17,7 @@
 #include "data/user/UserData.h"
 #include "engine/base/Log.h"
 #include "play/controller/HeadlessPlaySession.h"
+#include "support/BuiltAssets.h"
 #include "support/StageMaps.h"
 #include "support/TempFolder.h"
 
@@ -30,10 +31,7 @@ inline constexpr float kDt = 1.0f / 70.0f;
 
 using ScratchFolder = trelix::test::TempFolder;
 
-inline fs::path BuiltAssets() {
-    const char* env = std::getenv("TRELIX_ASSETS");
-    return env && *env ? fs::path(env) : fs::path("assets");
-}
+using trelix::test::BuiltAssets;
 
 using trelix::test::MapWith;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// A fresh folder under the system temp folder, unique to the process and the moment, and
-// removed with everything in it (read-only parts included) when the test ends.
+// A fresh folder under the system temp folder (or under `base`), unique to the process and
+// the moment, and removed with everything in it (read-only parts included) when the test ends.
 
 #include <stdlib.h>
 
@@ -14,8 +14,9 @@ namespace trelix::test {
 
 class TempFolder {
 public:
-    explicit TempFolder(const std::string& prefix = "trelix-test") {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    explicit TempFolder(const std::string& prefix = "trelix-test",
+                        const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string pattern = (base / (prefix + "-XXXXXX")).string();
         char* made = ::mkdtemp(pattern.data());
         path_ = made ? std::filesystem::path(made) : std::filesystem::path();
     }
@@ -34,6 +35,14 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& part) const { return path_ / part; }
+
+    // A folder in memory where the system has one, for benchmarks that time the disk's part
+    // out; the temp folder otherwise.
+    static std::filesystem::path memoryBase() {
+        std::error_code ec;
+        return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                             : std::filesystem::temp_directory_path();
+    }
 
     static void writeFile(const std::filesystem::path& p, const std::string& content) {
         std::filesystem::create_directories(p.parent_path());

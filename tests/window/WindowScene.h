@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/TempFolder.h"
 
 namespace trelix::window_test {
 
@@ -86,8 +87,8 @@ protected:
 
     // Renders the current frame to a PNG and reads it back.
     void screenshot() {
-        std::filesystem::path file =
-            std::filesystem::temp_directory_path() / ("trelix-window-" + std::to_string(::getpid()) + ".png");
+        const trelix::test::TempFolder folder("trelix-window");
+        const std::filesystem::path file = folder / "shot.png";
         ASSERT_TRUE(backend.saveScreenshot(file));
         std::ifstream in(file, std::ios::binary);
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -101,7 +102,6 @@ protected:
             std::filesystem::copy_file(file, std::filesystem::path(keep) / (std::string(info->name()) + ".png"),
                                        std::filesystem::copy_options::overwrite_existing);
         }
-        std::filesystem::remove(file);
     }
     Rgb pixelAt(int x, int y) const {  // window pixels from the top left
         std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width()) + static_cast<std::size_t>(x)) * 4;

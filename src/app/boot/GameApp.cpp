@@ -17,9 +17,12 @@
 #include "app/boot/GameComponents.h"
 #include "app/boot/GamePlayServices.h"
 #include "app/boot/MenuWiring.h"
+#include "app/boot/ShowcaseWiring.h"
 #include "app/boot/PlayWiring.h"
 #include "app/boot/ProcessSingletons.h"
 #include "app/boot/ScriptRunner.h"
+#include "app/boot/ShopWiring.h"
+#include "app/boot/SettingsWiring.h"
 #include "app/boot/TableLocalizationSource.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/DailyRescueRotation.h"
@@ -60,6 +63,8 @@
 #include "play/controller/GameManager.h"
 #include "play/core/Constant.h"
 #include "screens/menu/MenuComponents.h"
+#include "screens/menu/showcase/ShowcaseComponents.h"
+#include "screens/menu/settings/SettingsComponents.h"
 
 namespace Trelix6 {
 
@@ -172,6 +177,7 @@ void GameApp::ConfigureServices() {
     PlayWiring::FillSceneFlowHooks(hooks);
     PlayWiring::FillHudHooks(hooks);
     MenuWiring::FillSceneFlowHooks(hooks);
+    ShowcaseWiring::FillSceneFlowHooks(hooks);
     if (options_.UsesEditorServer()) EditorWiring::UseEditorServer(hooks, options_.EditorURL, http_);
     ApplicationManager::Configure(services_, std::move(hooks));
 }
@@ -350,6 +356,14 @@ bool GameApp::Start(std::string& error) {
     MenuComponents::Register(registry_, MenuWiring::MakeMenuContext([this](const std::string& name, engine::GameObject& parent) {
         return loader_->instantiate(name, &parent);
     }));
+    ShopWiring::Register(registry_, [this](const std::string& name, engine::GameObject& parent) {
+        return loader_->instantiate(name, &parent);
+    }, playScreenPorts_);
+    ShowcaseComponents::Register(registry_, ShowcaseWiring::MakeShowcaseContext(), ShowcaseWiring::MakeDailyRewardContext());
+    SettingsComponents::Register(registry_, SettingsWiring::MakeSettingsContext(
+                                                [this](const std::string& name, engine::GameObject& parent) {
+                                                    return loader_->instantiate(name, &parent);
+                                                }));
     PrototypeComponents::Register(registry_);
     SceneDirectory::SetLoader([this](const std::string& name) { return loader_->loadSceneAdditiveAsync(name); });
 
@@ -419,6 +433,9 @@ void GameApp::RequestCommandLinePlay() {
         (*options_.Mode != GameModeType::Normal || running.lastStageIndex == index))
         return;
     Log::info("trelix: starting play from the command line");
+    // Pop-ups the menu opened on its own (the day's reward) are put away unanswered.
+    for (int n = Net::Orvane::Halcyx::UIPopup::LastPopupStack.Count(); n > 0; --n)
+        if (Net::Orvane::Halcyx::UIPopup* top = Net::Orvane::Halcyx::UIPopup::LastPopupStack.Peek()) top->CloseImmediately();
     manager->TheWorld().TerminateWorld();
     PlayWiring::SendPlay(*options_.Mode, index, false);
 }

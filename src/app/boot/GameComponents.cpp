@@ -19,7 +19,15 @@
 #include "framework/localization/LocalizeTMText.h"
 #include "framework/localization/LocalizeTMTextMesh.h"
 #include "screens/play/board/PlayBoard.h"
+#include "screens/play/help/UIGameIntroHelpPanel.h"
+#include "screens/play/help/UIGameItemHelpPanel.h"
+#include "screens/play/help/UIGameItemPurchasePanel.h"
 #include "screens/play/hud/UIGameMainPanel.h"
+#include "screens/play/offers/UIBallControllerPanel.h"
+#include "screens/play/chance/UIGameLastChancePanel.h"
+#include "screens/play/chance/UIWarningChancePopupPanel.h"
+#include "screens/play/pause/UIGamePausePopupPanel.h"
+#include "screens/play/pause/UIGameTemplatePopupPanel.h"
 #include "screens/play/result/UIGameInfinityResultPanel.h"
 #include "screens/play/result/UIGameResultFailurePanel.h"
 #include "screens/play/result/UIGameResultSuccessPanel.h"
@@ -116,6 +124,31 @@ void GameComponents::RegisterPlayScreens(engine::ComponentRegistry& registry,
     });
     registry.add(UIGameInfinityResultPanel::kTypeName, [ports](engine::GameObject& go, const json&) -> engine::Component& {
         return go.addComponent<UIGameInfinityResultPanel>(ports);
+    });
+    // The heads-up panel's slider catcher and the help and purchase pop-ups it holds.
+    registry.add(UIBallControllerPanel::kTypeName, [](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIBallControllerPanel>();
+    });
+    registry.add(UIGameIntroHelpPanel::kTypeName, [](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIGameIntroHelpPanel>();
+    });
+    registry.add(UIGameItemHelpPanel::kTypeName, [](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIGameItemHelpPanel>();
+    });
+    registry.add(UIGameItemPurchasePanel::kTypeName, [ports](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIGameItemPurchasePanel>(ports);
+    });
+    registry.add(UIGameLastChancePanel::kTypeName, [ports](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIGameLastChancePanel>(ports);
+    });
+    registry.add(UIWarningChancePopupPanel::kTypeName, [ports](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIWarningChancePopupPanel>(ports);
+    });
+    registry.add(UIGamePausePopupPanel::kTypeName, [ports](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIGamePausePopupPanel>(ports);
+    });
+    registry.add(UIGameTemplatePopupPanel::kTypeName, [](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIGameTemplatePopupPanel>();
     });
 }
 

@@ -1,5 +1,8 @@
 #include "app/boot/MenuWiring.h"
 
+#include "app/boot/ShowcaseWiring.h"
+
+#include "app/boot/AppMenuScreens.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/SceneChangeStateMessage.h"
 #include "app/flow/SceneFlowHooks.h"
@@ -10,7 +13,6 @@
 #include "engine/GameObject.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
-#include "screens/menu/MenuScreenStandIns.h"
 #include "services/ads/ADManager.h"
 
 namespace Trelix6 {
@@ -47,7 +49,7 @@ void WithMenu(const char* what, void (UIMainMenuPanel::*op)()) {
 }  // namespace
 
 UIMainMenuPanel::Context MenuWiring::MakeMenuContext(Instantiate instantiate) {
-    static MenuScreenStandIns screens;
+    static AppMenuScreens screens;
     static LoggedPlatformLinks links;
     UIMainMenuPanel::Context context;
     context.Screens = &screens;
@@ -59,8 +61,14 @@ UIMainMenuPanel::Context MenuWiring::MakeMenuContext(Instantiate instantiate) {
     s.PlayNormalStage = [](std::int32_t index) { Send(SceneState::Game, GameModeType::Normal, index); };
     s.PlayInfinity = [] { Send(SceneState::Game, GameModeType::Infinity); };
     s.GoToMainMenu = [] { Send(SceneState::Main); };
-    s.EnterBallSkinPreview = [] { SceneStateManager::Instance().actEnterBallSkinState(); };
-    s.EnterStageSelectPreview = [] { SceneStateManager::Instance().actEnterStageSelectState(); };
+    s.EnterBallSkinPreview = [] {
+        ShowcaseWiring::ShowShowcaseView(true);
+        SceneStateManager::Instance().actEnterBallSkinState();
+    };
+    s.EnterStageSelectPreview = [] {
+        ShowcaseWiring::ShowShowcaseView(false);
+        SceneStateManager::Instance().actEnterStageSelectState();
+    };
     s.IsResultPanel = [](const Net::Orvane::Halcyx::UIPopup& popup) {
         const auto& hook = ApplicationManager::Hooks().IsResultPanel;
         return hook ? hook(popup) : false;
@@ -98,12 +106,21 @@ UIMainMenuPanel::Context MenuWiring::MakeMenuContext(Instantiate instantiate) {
     s.LogEventService = [](std::string_view category, std::string_view value) {
         ApplicationManager::Instance().LogEventService(std::string(category), std::string(value));
     };
+    s.LogEvent = [](std::string_view name, std::string_view parameter, std::string_view value) {
+        ApplicationManager::Instance().FBaseLogEvent(std::string(name), {{std::string(parameter), std::string(value)}});
+    };
+    s.CommonCurve = [](float t) {
+        if (SceneStateManager::IsInstanceNull()) return t;
+        const auto& curve = SceneStateManager::Instance().CommonCurve;
+        return curve ? curve(t) : t;
+    };
     s.LastSelectedPosition = []() -> engine::Vector3 {
         if (!ApplicationManager::HasInstance()) return {};
         engine::GameObject* go = ApplicationManager::Instance().LastSelectedGO.get();
         return go ? go->transform().position() : engine::Vector3{};
     };
     s.QuitApplication = [] { engine::Engine::get().requestQuit(); };
+    screens.RegistryField = s.RegistryField;
     return context;
 }
 

@@ -1,5 +1,6 @@
 #include "app/boot/PlayWiring.h"
 
+#include "app/boot/AppPlayPopups.h"
 #include "app/flow/ApplicationManager.h"
 #include "app/flow/SceneChangeStateMessage.h"
 #include "app/flow/SceneInstanceManager.h"
@@ -9,8 +10,10 @@
 #include "play/core/Constant.h"
 #include "play/aim/BallDragController.h"
 #include "play/controller/GameManager.h"
+#include "services/ads/ADManager.h"
 #include "screens/play/StandInPlayPopups.h"
 #include "screens/play/hud/UIGameMainPanel.h"
+#include "screens/play/rescue/UIGameRescueResultPopupPanel.h"
 #include "screens/play/result/UIGameResultPopupPanel.h"
 
 namespace Trelix6 {
@@ -91,7 +94,8 @@ void PlayWiring::FillHudHooks(SceneFlowHooks& hooks) {
         if (UIGameMainPanel* panel = HudPanel()) panel->OnHudAppPause(paused);
     };
     hooks.IsResultPanel = [](const Net::Orvane::Halcyx::UIPopup& popup) {
-        return dynamic_cast<const UIGameResultPopupPanel*>(&popup) != nullptr;
+        return dynamic_cast<const UIGameResultPopupPanel*>(&popup) != nullptr ||
+               dynamic_cast<const UIGameRescueResultPopupPanel*>(&popup) != nullptr;
     };
 }
 
@@ -118,14 +122,26 @@ std::shared_ptr<PlayScreenPorts> PlayWiring::MakePlayScreenPorts() {
     ports->LogServiceEtc = [](const std::string& value) {
         if (ApplicationManager::HasInstance()) ApplicationManager::Instance().LogEventService("Etc", value);
     };
+    ports->CommonCurve = [](float t) {
+        const auto& curve = SceneStateManager::IsInstanceNull() ? nullptr : &SceneStateManager::Instance().CommonCurve;
+        return curve && *curve ? (*curve)(t) : t;
+    };
     ports->IsRewardedShowable = [] {
         IAdService* ads = ApplicationManager::Services().Ads.get();
         return ads && ads->IsShowable();
     };
-    // No rewarded ad can be shown here yet: the offer answers as when none is ready.
-    ports->ShowRewarded = [](std::function<void()>, std::function<void()>, std::function<void()> fail) {
-        engine::Log::info("play screens: no rewarded ad to show");
-        if (fail) fail();
+    ports->LogEventService = [](const std::string& key, const std::string& value) {
+        if (ApplicationManager::HasInstance()) ApplicationManager::Instance().LogEventService(key, value);
+    };
+    ports->LogEventGoldSpend = [](const std::string& dataID) {
+        if (ApplicationManager::HasInstance()) ApplicationManager::Instance().LogEventGoldSpend(dataID);
+    };
+    ports->ShowRewarded = [](std::function<void()> click, std::function<void()> success, std::function<void()> fail) {
+        using Net::Orvane::Service::ADManager;
+        // No ad ready: no handler runs.
+        if (!ADManager::HasInstance() ||
+            !ADManager::Instance().TheRewardVideoAdStructs[0].CheckNShow(std::move(click), std::move(success), std::move(fail)))
+            engine::Log::info("play screens: no rewarded ad to show");
     };
     ports->IsAdShowing = [] {
         IAdService* ads = ApplicationManager::Services().Ads.get();
@@ -140,7 +156,7 @@ std::shared_ptr<PlayScreenPorts> PlayWiring::MakePlayScreenPorts() {
         engine::GameObject* go = ApplicationManager::Instance().LastSelectedGO.get();
         return go ? go->transform().position() : engine::Vector3{};
     };
-    ports->Popups = std::make_shared<StandInPlayPopups>();
+    ports->Popups = std::make_shared<AppPlayPopups>(ports->Field);
     return ports;
 }
 

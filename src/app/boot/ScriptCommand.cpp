@@ -97,6 +97,10 @@ std::optional<std::vector<ScriptCommand>> ScriptCommand::ParseScript(const std::
         } else if (op == "back" || op == "pause" || op == "resume" || op == "quit") {
             if (!args(0)) return bad("takes no arguments");
             c.kind = op == "back" ? Kind::Back : op == "pause" ? Kind::Pause : op == "resume" ? Kind::Resume : Kind::Quit;
+        } else if (op == "aim") {
+            if (!args(1) || !Number(w[1], c.number) || std::fabs(c.number) > 90.0)
+                return bad("needs DEGREES from -90 to 90");
+            c.kind = Kind::Aim;
         } else if (op == "screenshot") {
             if (!args(1)) return bad("needs a file");
             c.kind = Kind::Screenshot;

@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "app/flow/SceneStateManager.h"
+#include "engine/base/Mathf.h"
+#include "play/aim/BallDragController.h"
+#include "play/controller/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectLookup.h"
@@ -63,6 +66,20 @@ std::string ScriptRunner::StateName() const {
     return std::string(SceneStateName(SceneStateManager::Instance().TheState));
 }
 
+// A volley at an angle from wherever the launcher stands, as the simulator fires its shot
+// lists: the guide is pointed and the aiming controller's fire action runs.
+bool ScriptRunner::Aim(const ScriptCommand& c) {
+    GameManager* gm = GameManager::Instance();
+    BallDragController* drag = gm ? gm->Context().Scene.TheBallDragController.get() : nullptr;
+    engine::GameObject* launcher = gm ? gm->Context().Play.Scene.FirstBallIndicTrans.get() : nullptr;
+    if (!drag || !launcher) return Fail(c, "no board in play");
+    if (!drag->IsReadyPressTouch()) return Fail(c, "aiming is not allowed now");
+    const float r = static_cast<float>(c.number) * engine::Mathf::Deg2Rad;
+    drag->UpdateIndicator(launcher->transform().position() + engine::Vector3{std::sin(r), std::cos(r), 0.0f});
+    if (drag->OnFireAction) drag->OnFireAction(drag->Direction().xy());
+    return Frames(1);
+}
+
 bool ScriptRunner::Execute(const ScriptCommand& c, bool& quit) {
     using K = ScriptCommand::Kind;
     engine::Input& input = engine_.input();
@@ -95,6 +112,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, bool& quit) {
             if (!screenshot_(c.path)) return Fail(c, "the screenshot " + c.path + " could not be written");
             return true;
         case K::Quit: quit = true; return true;
+        case K::Aim: return Aim(c);
         case K::ExpectState: {
             const std::string state = StateName();
             return state == c.text ? true : Fail(c, "state " + state);

@@ -35,6 +35,7 @@ private:
     bool Execute(const ScriptCommand& c, bool& quit);
     bool Frames(long long n);
     bool Fail(const ScriptCommand& c, const std::string& found);
+    bool Aim(const ScriptCommand& c);
     // The object a command names (full path, unique name or path tail); fails the line
     // with every match when the name is ambiguous.
     bool Find(const ScriptCommand& c, engine::GameObject*& out);

@@ -32,6 +32,10 @@ struct SceneFlowHooks {
     std::function<void()> ShowcasePickData;
     // The showcase's own game scene (its preview board and character), shown only in Main.
     std::function<void(bool active)> SetShowcaseGameAssetActive;
+    // Whether the main menu shows its stage list in place of the showcase (the preview its
+    // player chose last), and putting the stage list back in the showcase's place.
+    std::function<bool()> MainMenuShowsStageList;
+    std::function<void()> ShowStageListInsteadOfShowcase;
 
     // Heads-up panel.
     std::function<void()> OnClickPauseBtn;

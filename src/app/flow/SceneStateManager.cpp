@@ -114,6 +114,13 @@ void SceneStateManager::EnterMain() {
     SetActive("GameEnvironmentTransform", false);
     Open("TheUIMainMenuPanel");
     SetActive("TheUIGameMainPanel", false);
+    // A menu that shows its stage list keeps it: the showcase opened above closes again
+    // and the preview is the stage list's, as after the menu's own switch.
+    if (hooks.MainMenuShowsStageList && hooks.MainMenuShowsStageList()) {
+        Call(hooks.ShowcaseCloseState, "the showcase's close state");
+        actEnterStageSelectState();
+        Call(hooks.ShowStageListInsteadOfShowcase, "the stage list in the showcase's place");
+    }
 }
 
 void SceneStateManager::ApplyDailyRules() {

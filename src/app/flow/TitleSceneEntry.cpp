@@ -164,6 +164,21 @@ void TitleSceneEntry::StartFirstPlayer() {
     user.PropertyChanged();
 
     ApplicationManager& app = ApplicationManager::Instance();
+    QueueFirstUserReport([](bool result) {
+        Log::info(std::string("AccountManager.LevelSet[SendFirstUserStage0] result: ") + (result ? "True" : "False"));
+    });
+    app.FBaseLogEvent("GameEnd_StageTotalFirst", {{"Stage", std::string("0")}});
+    if (SceneInstanceManager* registry = SceneInstanceManager::Instance()) registry->OnReadyMainScene();
+    SceneChangeStateMessage message;
+    message.TheSceneState = SceneState::Game;
+    message.IntValue = 0;
+    message.IsFirstGameUser = true;
+    SceneStateManager::Instance().SendMessage(message);
+}
+
+void TitleSceneEntry::QueueFirstUserReport(std::function<void(bool result)> done) {
+    UserData& user = UserData::Instance();
+    ApplicationManager& app = ApplicationManager::Instance();
     const AppServices& services = ApplicationManager::Services();
     if (services.Reports) {
         StageResultReport report;
@@ -175,17 +190,8 @@ void TitleSceneEntry::StartFirstPlayer() {
         report.Level = 0;
         report.IsSuccess = true;
         report.Nation = app.GetCountryCode();
-        services.Reports->LevelSet(report, [](bool result) {
-            Log::info(std::string("AccountManager.LevelSet[SendFirstUserStage0] result: ") + (result ? "True" : "False"));
-        });
+        services.Reports->LevelSet(report, std::move(done));
     }
-    app.FBaseLogEvent("GameEnd_StageTotalFirst", {{"Stage", std::string("0")}});
-    if (SceneInstanceManager* registry = SceneInstanceManager::Instance()) registry->OnReadyMainScene();
-    SceneChangeStateMessage message;
-    message.TheSceneState = SceneState::Game;
-    message.IntValue = 0;
-    message.IsFirstGameUser = true;
-    SceneStateManager::Instance().SendMessage(message);
 }
 
 }  // namespace Trelix6

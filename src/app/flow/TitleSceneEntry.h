@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,8 +53,10 @@ public:
     bool IsDone() const { return done_; }
 
     // The first player's start on stage 0: the log item set, the level-0 report, the
-    // first-stage event and the Game message. The terms panel runs it on agreement.
+    // first-stage event and the Game message.
     static void StartFirstPlayer();
+    // Queues the first player's level-0 report; `done` gets the request's result.
+    static void QueueFirstUserReport(std::function<void(bool result)> done);
 
     void onCreate() override;
 

@@ -49,11 +49,15 @@ void SkeletonAnimation::start(Track& t, std::unique_ptr<SkeletonTrackEntry> entr
 
 void SkeletonAnimation::end(Track& t) {
     if (!t.current) return;
-    const std::unique_ptr<SkeletonTrackEntry> old = std::move(t.current);
+    std::unique_ptr<SkeletonTrackEntry> old = std::move(t.current);
+    old->onEnd.invoke(*old);
     onEnd.invoke(*old);
+    // A listener of the entry may be the one that replaced it: the entry outlives the
+    // events it is raising and goes at the end of the step.
+    retired_.push_back(std::move(old));
 }
 
-const SkeletonTrackEntry* SkeletonAnimation::setAnimation(int track, std::string_view name, bool loop) {
+SkeletonTrackEntry* SkeletonAnimation::setAnimation(int track, std::string_view name, bool loop) {
     auto e = makeEntry(track, name, loop, 0.0f);
     if (!e) return nullptr;
     Track& t = tracks_[track];
@@ -62,7 +66,7 @@ const SkeletonTrackEntry* SkeletonAnimation::setAnimation(int track, std::string
     return t.current.get();
 }
 
-const SkeletonTrackEntry* SkeletonAnimation::addAnimation(int track, std::string_view name, bool loop, float delay) {
+SkeletonTrackEntry* SkeletonAnimation::addAnimation(int track, std::string_view name, bool loop, float delay) {
     auto e = makeEntry(track, name, loop, delay);
     if (!e) return nullptr;
     Track& t = tracks_[track];
@@ -136,12 +140,16 @@ void SkeletonAnimation::tick(float dt) {
         auto it = tracks_.find(id);
         if (it != tracks_.end()) advance(it->second, step);
     }
+    retired_.clear();
 }
 
 void SkeletonAnimation::advance(Track& t, float dt) {
     // One entry at a time: an entry that starts inside this step gets the step's remainder.
+    // `dt` is in skeleton time; each entry plays it at its own speed.
     while (t.current && dt > 0.0f) {
         SkeletonTrackEntry& e = *t.current;
+        const float speed = e.timeScale;
+        if (speed <= 0.0f) break;
         const SkeletonData::Animation* a = data_->findAnimation(e.animation);
         const float before = e.trackTime;
         // The time at which the next entry of the queue takes over, if any.
@@ -151,9 +159,9 @@ void SkeletonAnimation::advance(Track& t, float dt) {
             const float end = e.loop ? (std::floor(before / e.duration) + 1.0f) * e.duration : e.duration;
             handOver = std::max(end + delay, before);
         }
-        float after = before + dt;
+        float after = before + dt * speed;
         if (handOver >= 0.0f && after >= handOver) after = handOver;
-        const float used = after - before;
+        const float used = (after - before) / speed;
         // Events and completions passed in (before, after].
         const auto passes = [&](float at) { return at > before && at <= after; };
         const int loops = e.loop ? static_cast<int>(std::floor(after / e.duration)) - static_cast<int>(std::floor(before / e.duration))
@@ -167,8 +175,10 @@ void SkeletonAnimation::advance(Track& t, float dt) {
         e.trackTime = after;
         for (int i = 0; i < loops; ++i) {
             ++e.completions;
-            onComplete.invoke(e);
+            e.onComplete.invoke(e);
             if (t.current.get() != &e) return;  // a listener replaced the entry
+            onComplete.invoke(e);
+            if (t.current.get() != &e) return;
         }
         dt -= used;
         if (handOver >= 0.0f && after >= handOver) {

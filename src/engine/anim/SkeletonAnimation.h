@@ -22,6 +22,13 @@ struct SkeletonTrackEntry {
     float delay = 0.0f;      // queued: seconds after the previous entry's end (loops: its next loop end)
     float trackTime = 0.0f;  // seconds played, growing past the duration for loops
     int completions = 0;
+    // This entry's own speed, on top of the skeleton's timeScale.
+    float timeScale = 1.0f;
+    // Heard only for this entry: each completion (every loop end, or the end of a
+    // one-shot) and its end (replaced or cleared). A sequence waits on its own animation
+    // this way and its handlers go with the entry.
+    Event<const SkeletonTrackEntry&> onComplete;
+    Event<const SkeletonTrackEntry&> onEnd;
 
     // Where in the animation it stands, 0..duration.
     float animationTime() const;
@@ -49,10 +56,11 @@ public:
     const std::shared_ptr<const SkeletonData>& data() const { return data_; }
 
     // Plays `name` now on `track`, dropping the queue; null (with a logged error) when the
-    // skeleton has no such animation, and the track is left as it was.
-    const SkeletonTrackEntry* setAnimation(int track, std::string_view name, bool loop);
+    // skeleton has no such animation, and the track is left as it was. The entry lives
+    // until it ends; its events may be listened to until then.
+    SkeletonTrackEntry* setAnimation(int track, std::string_view name, bool loop);
     // Queues `name` after the last entry of the track (or plays it when the track is empty).
-    const SkeletonTrackEntry* addAnimation(int track, std::string_view name, bool loop, float delay = 0.0f);
+    SkeletonTrackEntry* addAnimation(int track, std::string_view name, bool loop, float delay = 0.0f);
     void clearTrack(int track);
     void clearTracks();
 
@@ -90,6 +98,7 @@ private:
 
     std::shared_ptr<const SkeletonData> data_;
     std::map<int, Track> tracks_;
+    std::vector<std::unique_ptr<SkeletonTrackEntry>> retired_;  // ended, kept to the step's end
     std::string skin_;
     std::map<std::string, std::string, std::less<>> attachments_;
 };

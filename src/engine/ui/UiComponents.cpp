@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/JsonProps.h"
 #include "engine/render/SpriteRenderer.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SplinePath.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -62,6 +65,7 @@
 //   GridLayoutGroup    padding, childAlignment, fitToContent, cellSize, spacing [x, y],
 //                      columns (0: as many as fit)
 //   LayoutElement      ignoreLayout, preferredWidth, preferredHeight
+//   SplinePath         points [[x, y], ...] (3 n + 1 Bezier control points, local units)
 // GraphicRaycaster and RectMask take only "enabled" (RectMask: nothing).
 
 namespace engine {
@@ -130,6 +134,24 @@ void registerLayoutGroups(ComponentRegistry& r) {
         e.setIgnoreLayout(p.flag("ignoreLayout", e.ignoreLayout()));
         e.setPreferredWidth(p.number("preferredWidth", e.preferredWidth()));
         e.setPreferredHeight(p.number("preferredHeight", e.preferredHeight()));
+    });
+    r.add("SplinePath", [](GameObject& go, const json& j) -> Component& {
+        SplinePath& path = go.addComponent<SplinePath>();
+        JsonProps p = propsFor("SplinePath", go, j);
+        behaviour(path, p);
+        std::vector<Vector2> points;
+        const auto it = j.find("points");
+        if (it != j.end() && it->is_array()) {
+            for (const json& point : *it)
+                if (point.is_array() && point.size() == 2 && point[0].is_number() && point[1].is_number())
+                    points.push_back({point[0].get<float>(), point[1].get<float>()});
+                else
+                    Log::error("SplinePath on \"" + go.path() + "\": a point should be [x, y]; left out");
+        } else if (it != j.end()) {
+            Log::error("SplinePath on \"" + go.path() + "\": \"points\" should be a list; the path is empty");
+        }
+        path.setControlPoints(std::move(points));
+        return path;
     });
 }
 

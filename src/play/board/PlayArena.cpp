@@ -19,7 +19,7 @@ void wall(engine::GameObject& root, const char* name, int layer, engine::Vector2
 void PlayArena::Build(engine::GameObject& root, engine::Vector2 ballStartPoint, engine::Vector2 bricksStartPoint) {
     const float half = kWallThickness * 0.5f;
     const float side = Constant::GameBoardXMidOffset;
-    const float top = bricksStartPoint.y + Constant::GameGridSizeY * 12.5f;
+    const float top = bricksStartPoint.y + Constant::GameGridSizeY * kTopRows;
     const float bottom = ballStartPoint.y;
     const float span = (top - bottom) + 2.0f * kWallThickness;
     const float midY = (top + bottom) * 0.5f;

@@ -10,6 +10,7 @@ namespace Trelix6 {
 class PlayArena {
 public:
     static constexpr float kWallThickness = 10.0f;
+    static constexpr float kTopRows = 12.5f;  // the top wall's inner side, in rows above row 0
 
     // Builds the walls under `root`. ballStartPoint is the launch line's centre,
     // bricksStartPoint the centre of cell (0, 0).

@@ -404,6 +404,12 @@ void GameManager::beginRescueStage(std::shared_ptr<StageMapData> map, const Stag
 // --- Turn relay ----------------------------------------------------------------------------
 
 void GameManager::OnFireShooting(engine::Vector2 direction) {
+    // Only a turn whose balls are all back takes a shot; anything else would leave the
+    // screens in the volley with no volley running.
+    if (world_->TheState() != TXWorld::State::AllBallReady) {
+        engine::Log::warning("GameManager: a shot before every ball is ready is ignored");
+        return;
+    }
     setReadyPressTouch(false);
     if (ctx_.Screens) ctx_.Screens->OnShootingBall();
     world_->SendMessage(ShootingDirGameManagerMessage(direction));

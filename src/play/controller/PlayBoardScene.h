@@ -4,45 +4,38 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/pool/ObjectPool.h"
+#include "play/board/BoardBuilder.h"
 #include "play/board/CodePlayPrefabs.h"
 #include "play/controller/GameManagerContext.h"
-#include "play/world/IPlayPrefabs.h"
 
 namespace Trelix6 {
 
 class BallDragController;
 
-// The play area built in code, for running play without scene files (the simulator, tests,
-// benchmarks): the walls and the return line, the launcher marker, the bricks' and balls'
-// parents, the ball pool, the play camera and the drag controller with its guide lines; the
-// brick, ball and iron-wall templates are the code-built ones.
-class PlayBoardScene : public IPlayPrefabs {
+// The board built in code for running play without a window (the simulator, tests,
+// benchmarks): the board's objects as the window board has them, with the code-built brick,
+// ball and iron-wall templates, a play camera of its own, and the aim controller on a plain
+// object of the board.
+class PlayBoardScene {
 public:
-    static constexpr float kReturnLineY = -4.63f;  // the launcher stands just above it
+    static constexpr float kReturnLineY = BoardBuilder::kReturnLineY;
 
     // Builds everything under one root object of the active scene.
     explicit PlayBoardScene(engine::Engine& engine);
+    PlayBoardScene(const PlayBoardScene&) = delete;
+    PlayBoardScene& operator=(const PlayBoardScene&) = delete;
 
-    ObjectBrick* CreateBrick(const BlockData& block, engine::GameObject& parent) override;
-    ObjectBall* CreateBall(engine::GameObject& parent) override;
-    engine::GameObject* CreateIronBlock(engine::GameObject& parent) override;
+    // The scene refs of the world and the controller, and the code-built templates.
+    void FillContext(GameManagerContext& context) const { builder_.FillContext(context); }
 
-    // The scene refs of the world and the controller, and this object as their templates.
-    void FillContext(GameManagerContext& context);
-
-    engine::GameObject& Root() const { return *root_.get(); }
-    BallDragController& DragController() const { return *drag_.get(); }
-    engine::ObjectPool& BallPool() const { return *ballPool_.get(); }
-    engine::GameObject& Launcher() const { return *launcher_.get(); }
+    engine::GameObject& Root() const { return *builder_.Environment(); }
+    BallDragController& DragController() const { return *builder_.DragController(); }
+    engine::ObjectPool& BallPool() const { return *builder_.BallPool(); }
+    engine::GameObject& Launcher() const { return *builder_.Launcher(); }
 
 private:
-    void buildDragController();
-
     CodePlayPrefabs prefabs_;
-
-    engine::WeakRef<engine::GameObject> root_, bricks_, balls_, launcher_, camera_;
-    engine::WeakRef<engine::ObjectPool> ballPool_;
-    engine::WeakRef<BallDragController> drag_;
+    BoardBuilder builder_{prefabs_};
 };
 
 }  // namespace Trelix6

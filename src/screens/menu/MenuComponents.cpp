@@ -12,6 +12,9 @@
 #include "screens/menu/UIStageSelectCellViewItemPanel.h"
 #include "screens/menu/UIStageSelectItemPanel.h"
 #include "screens/menu/UserRewardItem.h"
+#include "screens/menu/parade/UIParadeRewardPanel.h"
+#include "screens/menu/starpass/UIStarPassCellViewItemPanel.h"
+#include "screens/menu/starpass/UIStarPassPopupPanel.h"
 
 namespace Trelix6 {
 
@@ -43,6 +46,18 @@ void MenuComponents::Register(engine::ComponentRegistry& registry, UIMainMenuPan
     registry.add(UIExitPanel::kTypeName, [quit = context.Services.QuitApplication](engine::GameObject& go,
                                                                                    const json&) -> engine::Component& {
         return go.addComponent<UIExitPanel>(quit);
+    });
+    registry.add(UIStarPassPopupPanel::kTypeName, [context](engine::GameObject& go, const json&) -> engine::Component& {
+        return go.addComponent<UIStarPassPopupPanel>(UIStarPassPopupPanel::Context{context.Services, context.Instantiate});
+    });
+    AddPlain<UIStarPassCellViewItemPanel>(registry, UIStarPassCellViewItemPanel::kTypeName);
+    registry.add(UIParadeRewardPanel::kTypeName, [services = context.Services](engine::GameObject& go,
+                                                                               const json& j) -> engine::Component& {
+        auto& panel = go.addComponent<UIParadeRewardPanel>(services);
+        if (auto it = j.find("splineNormT"); it != j.end() && it->is_array())
+            for (const json& t : *it)
+                if (t.is_number()) panel.SplineNormT.push_back(t.get<float>());
+        return panel;
     });
 }
 

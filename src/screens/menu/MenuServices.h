@@ -60,6 +60,10 @@ struct MenuServices {
 
     // ApplicationManager.LogEventService(category, value).
     std::function<void(std::string_view category, std::string_view value)> LogEventService;
+    // ApplicationManager.FBaseLogEvent(name, {parameter = value}): an event with one text parameter.
+    std::function<void(std::string_view name, std::string_view parameter, std::string_view value)> LogEvent;
+    // The registry's shared easing curve over 0..1; linear when empty.
+    std::function<float(float)> CommonCurve;
     // Where fly-ins start: the last selected widget's world position.
     std::function<engine::Vector3()> LastSelectedPosition;
     // Ends the application.

@@ -119,7 +119,7 @@ void UIMainMenuPanel::OnCreate() {
     InfinityModeBtn = Part<engine::Button>(root, "BottomBG/InfinityModeBtn");
     RescueModeBtn = Part<engine::Button>(root, "BottomBG/RescueModeBtn");
     BallShopBtn = Part<engine::Button>(root, "BottomBG/BallShopBtn");
-    ParadeRewardBtn = Part<engine::Button>(root, "BottomBG/Links/ParadeRewardBtn");
+    ParadeRewardBtn = Part<engine::Button>(root, "BottomBG/ParadeRewardBtn");
     ADFreeGoldBtn = Part<engine::Button>(root, "BottomBG/Links/ADFreeGoldBtn");
     ShareBtn = Part<engine::Button>(root, "BottomBG/Links/ShareBtn");
     MoregameBtn = Part<engine::Button>(root, "BottomBG/Links/MoregameBtn");

@@ -39,6 +39,11 @@ struct PlayScreenPorts {
     // "FlowInGame" and "Service_Etc" events.
     std::function<void(const std::string& key, const std::string& value)> LogInGameFlowEvent;
     std::function<void(const std::string& value)> LogServiceEtc;
+    // "Service_<key>" events ("LastChance") and the gold-spend events of what gold bought.
+    std::function<void(const std::string& key, const std::string& value)> LogEventService;
+    std::function<void(const std::string& dataID)> LogEventGoldSpend;
+    // The shared easing curve over 0..1 (the gift box's entry); linear when empty.
+    std::function<float(float)> CommonCurve;
 
     // Rewarded ads: whether one can be shown; show one (click at once, then success or fail).
     std::function<bool()> IsRewardedShowable;

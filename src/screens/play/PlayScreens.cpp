@@ -10,6 +10,8 @@
 #include "screens/play/result/UIGameInfinityResultPanel.h"
 #include "screens/play/result/UIGameResultFailurePanel.h"
 #include "screens/play/result/UIGameResultSuccessPanel.h"
+#include "screens/play/rescue/UIGameRescueResultFailurePanel.h"
+#include "screens/play/rescue/UIGameRescueResultSuccessPanel.h"
 
 namespace Trelix6 {
 
@@ -41,6 +43,19 @@ void PlayScreens::OnShootingBall() {
 void PlayScreens::OnAllBallReady(std::int32_t turnCount) {
     board_.OnAllBallReady(turnCount);
     if (UIGameMainPanel* p = MainPanel()) p->OnAllBallReady(turnCount);
+}
+
+void PlayScreens::EnableBallController() {
+    if (UIGameMainPanel* p = MainPanel()) p->EnableBallController();
+}
+
+bool PlayScreens::IsWarningGiftBoxRunning() const {
+    UIGameMainPanel* p = MainPanel();
+    return p && p->IsWarningGiftBoxRunning();
+}
+
+void PlayScreens::ShowWarningGiftBox() {
+    if (UIGameMainPanel* p = MainPanel()) p->ShowWarningGiftBox();
 }
 
 void PlayScreens::SetGatherInteractable(bool interactable) {
@@ -91,16 +106,17 @@ void PlayScreens::OpenInfinityResult() {
         p->Open();
 }
 
-// The rescue results come with the rescue list; until then the ladder leads home.
-void PlayScreens::rescueResult(Result result) {
-    lastResult_ = result;
-    engine::Log::info("play screens: no rescue result panel yet; back to the main menu");
-    if (manager_) manager_->TheWorld().TerminateWorld();
-    if (ports_ && ports_->GoToMainMenu) ports_->GoToMainMenu();
+void PlayScreens::OpenRescueResultSuccess() {
+    engine::Log::info("play screens: rescue level won");
+    if (auto* p = showResult<UIGameRescueResultSuccessPanel>("TheUIGameRescueResultSuccessPanel", Result::RescueSuccess))
+        p->Open();
 }
 
-void PlayScreens::OpenRescueResultSuccess() { rescueResult(Result::RescueSuccess); }
-void PlayScreens::OpenRescueResultFailure() { rescueResult(Result::RescueFailure); }
+void PlayScreens::OpenRescueResultFailure() {
+    engine::Log::info("play screens: rescue level lost");
+    if (auto* p = showResult<UIGameRescueResultFailurePanel>("TheUIGameRescueResultFailurePanel", Result::RescueFailure))
+        p->Open();
+}
 
 void PlayScreens::ReturnToMainMenu(std::string_view reason) {
     engine::Log::info("play screens: back to the main menu: " + std::string(reason));

@@ -34,7 +34,7 @@ public:
     void OpenGameMainPanel() override;
     void OnShootingBall() override;
     void OnAllBallReady(std::int32_t turnCount) override;
-    void EnableBallController() override {}
+    void EnableBallController() override;
     void SetGatherInteractable(bool interactable) override;
     void ShowSelectedBallSprite(const std::string& spritePath) override;
     // The main menu's button follows the Infinity preload through its own screen.
@@ -56,8 +56,8 @@ public:
     void UpdateScore() override;
     void PlayMascot(std::string_view animation, bool loop) override;
     bool IsPausePopupShown() const override;
-    bool IsWarningGiftBoxRunning() const override { return false; }
-    void ShowWarningGiftBox() override {}
+    bool IsWarningGiftBoxRunning() const override;
+    void ShowWarningGiftBox() override;
     void SetWarningOverlay(bool shown) override;
 
 private:
@@ -65,7 +65,6 @@ private:
     // Shows a result pop-up's object; its component, or null (logged) when the scene lacks it.
     template <class T>
     T* showResult(const char* field, Result result);
-    void rescueResult(Result result);
 
     BoardHud& board_;
     std::shared_ptr<const PlayScreenPorts> ports_;

@@ -160,3 +160,26 @@ TEST_F(SkeletonShapeViewTest, SceneDataIsChecked) {
 }
 
 }  // namespace
+
+// A sequence waits on its own entry: the entry's completion comes at each loop end of that
+// entry only (at its own speed), and its handlers go with it when it is replaced.
+TEST_F(SkeletonAnimationTest, AnEntryTellsItsOwnCompletionsAtItsOwnSpeed) {
+    std::vector<std::string> mine;
+    SkeletonTrackEntry* run = skel->setAnimation(0, "idle_01", true);
+    ASSERT_NE(run, nullptr);
+    run->timeScale = 3.0f;
+    run->onComplete.add([&](const SkeletonTrackEntry& e) { mine.push_back("complete " + std::to_string(e.completions)); });
+    run->onEnd.add([&](const SkeletonTrackEntry& e) { mine.push_back("end " + e.animation); });
+    for (int i = 0; i < 14; ++i) skel->tick(0.05f);  // 0.7 s at three times: two loops of 1 s
+    EXPECT_EQ(mine, (std::vector<std::string>{"complete 1", "complete 2"}));
+
+    // The next entry's completions are not the old entry's business.
+    SkeletonTrackEntry* clear = skel->setAnimation(0, "clear_idle_01", true);
+    ASSERT_NE(clear, nullptr);
+    int clearCompletions = 0;
+    clear->onComplete.add([&](const SkeletonTrackEntry&) { ++clearCompletions; });
+    for (int i = 0; i < 20; ++i) skel->tick(0.05f);  // 1 s: one loop of 0.8 s
+    EXPECT_EQ(mine, (std::vector<std::string>{"complete 1", "complete 2", "end idle_01"}));
+    EXPECT_EQ(clearCompletions, 1);
+    EXPECT_EQ(skel->current(0)->completions, 1);
+}

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SplinePath.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiComponents.h"
@@ -105,6 +106,26 @@ TEST_F(UiComponentsTest, MalformedPropertiesKeepDefaultsAndSayWhere) {
     EXPECT_TRUE(logs.contains("Image on \"Canvas/Icon\": property \"color\""));
     EXPECT_TRUE(logs.contains("property \"fillAmount\" should be a number"));
     EXPECT_TRUE(logs.contains("Canvas on \"Canvas\": property \"renderSpace\""));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiComponentsTest, ASplinePathReadsItsControlPointsAndLeavesOutBadOnes) {
+    int errors = 0;
+    const int token = Log::addSink([&errors](const LogEntry& e) {
+        if (e.level == LogLevel::Error) ++errors;
+    });
+    GameObject* go = build(json::parse(R"({"name": "Path", "components": [{"type": "SplinePath",
+        "points": [[0, 0], [0, -50], [100, -50], [100, -100], "bad", [1, 2, 3]]}]})"));
+    Log::removeSink(token);
+    ASSERT_NE(go, nullptr);
+    const auto* path = go->getComponent<SplinePath>();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->spline().segmentCount(), 1);
+    EXPECT_FLOAT_EQ(path->spline().pointAt(1.0f).y, -100.0f);
+    EXPECT_EQ(errors, 2);
 }
 
 }  // namespace

@@ -41,13 +41,12 @@
 #include "screens/menu/MenuScreenStandIns.h"
 #include "screens/menu/UICommonNotification.h"
 #include "screens/menu/UIMainMenuPanel.h"
+#include "support/BuiltAssets.h"
+#include "support/TempFolder.h"
 
 namespace Trelix6 {
 
-inline std::filesystem::path MenuTestAssets() {
-    const char* env = std::getenv("TRELIX_ASSETS");
-    return env && *env ? std::filesystem::path(env) : std::filesystem::path("assets");
-}
+inline std::filesystem::path MenuTestAssets() { return trelix::test::BuiltAssets(); }
 
 // The built localisation table in English, with no font changes.
 class TableTexts : public Net::Orvane::Localization::ILocalizationSource {
@@ -89,8 +88,8 @@ protected:
     void SetUp() override {
         engine::Log::setConsoleEnabled(false);
         if (!std::filesystem::exists(MenuTestAssets() / "Scenes" / "Main.json")) GTEST_SKIP() << "no built assets";
-        folder_ = std::filesystem::temp_directory_path() / ("menu-test-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
+        scratch_ = std::make_unique<trelix::test::TempFolder>("menu-test");
+        folder_ = scratch_->path();
         HeadlessPlayRuntime::Options options;
         options.Assets = MenuTestAssets();
         options.DataFolder = folder_;
@@ -128,7 +127,7 @@ protected:
         loader_.reset();
         Net::Orvane::Localization::LocalizeLabel::ResetForTests();
         if (runtime_) runtime_->Shutdown();
-        std::filesystem::remove_all(folder_);
+        scratch_.reset();
     }
 
     UIMainMenuPanel::Context MakeContext() {
@@ -154,6 +153,20 @@ protected:
             return it == fields_.end() ? nullptr : it->second;
         };
         s.QuitApplication = [this] { ++quits_; };
+        // Analytics as "name:parameter=value" lines, and a rewarded ad that is ready or not.
+        s.LogEventService = [this](std::string_view category, std::string_view value) {
+            events_.push_back("Service_" + std::string(category) + ":Value=" + std::string(value));
+        };
+        s.LogEvent = [this](std::string_view name, std::string_view parameter, std::string_view value) {
+            events_.push_back(std::string(name) + ":" + std::string(parameter) + "=" + std::string(value));
+        };
+        s.IsRewardedShowable = [this] { return adReady_; };
+        s.ShowRewarded = [this](std::function<void()> click, std::function<void()> success, std::function<void()> fail) {
+            ++adsShown_;
+            if (click) click();
+            if (adReady_ && success) success();
+            if (!adReady_ && fail) fail();
+        };
         return c;
     }
 
@@ -217,7 +230,8 @@ protected:
         return n;
     }
 
-    std::filesystem::path folder_;
+    std::unique_ptr<trelix::test::TempFolder> scratch_;
+    std::filesystem::path folder_;  // the player record's folder, in scratch_
     std::unique_ptr<HeadlessPlayRuntime> runtime_;
     engine::Engine* engine_ = nullptr;
     std::unique_ptr<engine::ResourceStore> store_;
@@ -234,6 +248,9 @@ protected:
     std::vector<std::string> log_;
     int logToken_ = 0;
     int quits_ = 0;
+    std::vector<std::string> events_;
+    bool adReady_ = true;
+    int adsShown_ = 0;
 };
 
 }  // namespace Trelix6

@@ -35,41 +35,28 @@
 #include "screens/play/ScreenFields.h"
 #include "screens/play/StandInPlayPopups.h"
 #include "screens/play/board/PlayBoard.h"
+#include "screens/play/help/UIGameIntroHelpPanel.h"
+#include "screens/play/help/UIGameItemHelpPanel.h"
+#include "screens/play/help/UIGameItemPurchasePanel.h"
+#include "screens/play/offers/UIBallControllerPanel.h"
 #include "screens/play/hud/UIGameMainPanel.h"
 #include "screens/play/result/UIGameInfinityResultPanel.h"
 #include "screens/play/result/UIGameResultFailurePanel.h"
 #include "screens/play/result/UIGameResultSuccessPanel.h"
+#include "support/BuiltAssets.h"
+#include "support/StageMaps.h"
+#include "support/TempFolder.h"
 
 namespace Trelix6 {
 
 namespace fs = std::filesystem;
 
-inline fs::path BuiltAssets() {
-    const char* env = std::getenv("TRELIX_ASSETS");
-    return env && *env ? fs::path(env) : fs::path("assets");
-}
+using trelix::test::BuiltAssets;
 
 // A stage map of the board's size with bricks (kind, column, row, hit points).
-struct BoardCell {
-    const char* kind;
-    int column, row, hp;
-};
+using BoardCell = trelix::test::Brick;
 inline std::shared_ptr<StageMapData> BoardMapOf(std::initializer_list<BoardCell> cells) {
-    auto map = std::make_shared<StageMapData>();
-    map->StageID = "board-test";
-    map->TheBlockDatas.emplace(11, 13);
-    int index = 0;
-    for (const BoardCell& c : cells) {
-        auto cell = std::make_shared<StageMapBlockData>();
-        cell->DataID = c.kind;
-        cell->DataObjectIndex = index++;
-        cell->HorzIndex = c.column;
-        cell->VertIndex = c.row;
-        cell->HealthPoint = c.hp;
-        cell->BlockColorID = "BKC002";
-        (*map->TheBlockDatas)(c.column, c.row) = cell;
-    }
-    return map;
+    return trelix::test::MapOf(cells, 13, "BKC002", "board-test");
 }
 
 // The board in play on a headless engine with the game's own heads-up panel and result
@@ -90,7 +77,8 @@ protected:
         engine::Log::setConsoleEnabled(false);
         if (!fs::exists(BuiltAssets() / "Data" / "manifest.json") || !fs::exists(BuiltAssets() / "Templates"))
             GTEST_SKIP() << "no built assets";
-        folder_ = fs::temp_directory_path() / ("play-screens-test-" + std::to_string(::getpid()));
+        scratch_ = std::make_unique<trelix::test::TempFolder>("play-screens-test");
+        folder_ = scratch_->path();
         HeadlessPlayRuntime::Options options;
         options.Assets = BuiltAssets();
         options.DataFolder = folder_;
@@ -128,8 +116,7 @@ protected:
             Net::Orvane::Halcyx::UIPopup::ResetForTests();
             runtime_.reset();
             engine_ = nullptr;
-            std::error_code ec;
-            fs::remove_all(folder_, ec);
+            scratch_.reset();
         }
         engine::Log::reset();
     }
@@ -164,16 +151,31 @@ protected:
         registry_.add(UIGameInfinityResultPanel::kTypeName, [ports](engine::GameObject& go, const nlohmann::json&) -> engine::Component& {
             return go.addComponent<UIGameInfinityResultPanel>(ports);
         });
+        registry_.add(UIBallControllerPanel::kTypeName, [](engine::GameObject& go, const nlohmann::json&) -> engine::Component& {
+            return go.addComponent<UIBallControllerPanel>();
+        });
+        registry_.add(UIGameIntroHelpPanel::kTypeName, [](engine::GameObject& go, const nlohmann::json&) -> engine::Component& {
+            return go.addComponent<UIGameIntroHelpPanel>();
+        });
+        registry_.add(UIGameItemHelpPanel::kTypeName, [](engine::GameObject& go, const nlohmann::json&) -> engine::Component& {
+            return go.addComponent<UIGameItemHelpPanel>();
+        });
+        registry_.add(UIGameItemPurchasePanel::kTypeName, [ports](engine::GameObject& go, const nlohmann::json&) -> engine::Component& {
+            return go.addComponent<UIGameItemPurchasePanel>(ports);
+        });
         const std::string scene = R"({"buildIndex": 1, "roots": [
           {"name": "GameCanvas", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
            "components": [{"type": "Canvas", "sortingOrder": 3}, {"type": "GraphicRaycaster"}],
            "children": [{"template": "UIGameMainPanel", "active": false}, {"template": "Stage1HelpText", "active": false}]},
           {"name": "OverlayCanvas", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
            "components": [{"type": "Canvas", "sortingOrder": 10}, {"type": "GraphicRaycaster"}],
-           "children": [{"name": "PopupRoot", "children": [
+           "children": [{"name": "PopupRoot", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, "children": [
              {"template": "UIGameResultSuccessPanel", "active": false},
              {"template": "UIGameResultFailurePanel", "active": false},
-             {"template": "UIGameInfinityResultPanel", "active": false}]}]}]})";
+             {"template": "UIGameInfinityResultPanel", "active": false},
+             {"template": "UIGameItemPurchasePanel", "active": false},
+             {"template": "UIGameItemHelpPanel", "active": false}]},
+             {"template": "UIGameIntroHelpPanel", "active": false}]}]})";
         loader_ = std::make_unique<engine::SceneLoader>(*engine_, registry_, [scene](const std::string& path) -> std::optional<std::string> {
             if (path == "Scenes/PlayScreensTest.json") return scene;
             std::ifstream in(BuiltAssets() / path, std::ios::binary);
@@ -187,7 +189,10 @@ protected:
                    {"Stage1HelpTextAnim", "GameCanvas/Stage1HelpTextAnim"},
                    {"TheUIGameResultSuccessPanel", "OverlayCanvas/PopupRoot/UIGameResultSuccessPanel"},
                    {"TheUIGameResultFailurePanel", "OverlayCanvas/PopupRoot/UIGameResultFailurePanel"},
-                   {"TheUIGameInfinityResultPanel", "OverlayCanvas/PopupRoot/UIGameInfinityResultPanel"}};
+                   {"TheUIGameInfinityResultPanel", "OverlayCanvas/PopupRoot/UIGameInfinityResultPanel"},
+                   {"TheUIGameItemPurchasePanel", "OverlayCanvas/PopupRoot/UIGameItemPurchasePanel"},
+                   {"TheUIGameItemHelpPanel", "OverlayCanvas/PopupRoot/UIGameItemHelpTutoPanel"},
+                   {"TheUIGameIntroHelpPanel", "OverlayCanvas/UIGameIntroHelpTutoPanel"}};
     }
 
     void Step(int frames = 1) {
@@ -249,7 +254,8 @@ protected:
 
     std::unique_ptr<HeadlessPlayRuntime> runtime_;
     engine::Engine* engine_ = nullptr;
-    fs::path folder_;
+    std::unique_ptr<trelix::test::TempFolder> scratch_;
+    fs::path folder_;  // the player record's folder, in scratch_
     HeadlessGameManagerServices services_;
     engine::ComponentRegistry registry_;
     std::unique_ptr<engine::SceneLoader> loader_;

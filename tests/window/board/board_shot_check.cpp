@@ -27,6 +27,14 @@ constexpr float kBricksStartX = -3.2f, kBricksStartY = -4.16f, kCell = 0.64f;
 // The first stage's hint banner ("Drag to aim"), in world units.
 constexpr float kHintBottomY = -3.66f, kHintTopY = -2.94f;
 constexpr float kLauncherY = -4.63f;
+// The first stage's aiming tutorial: a guide line from the launcher (at x 0) swinging up to
+// 30° either side of straight up, 6 units long, with a margin.
+constexpr float kGuideHalfAngle = 35.0f, kGuideReach = 6.4f;
+bool inGuideSweep(float x, float y) {
+    const float dy = y - kLauncherY;
+    if (dy <= 0.0f || std::hypot(x, dy) > kGuideReach) return false;
+    return std::atan2(std::fabs(x), dy) * 180.0f / 3.14159265f <= kGuideHalfAngle;
+}
 constexpr int kTolerance = 14;
 
 struct Shot : ScreenshotImage {
@@ -172,8 +180,10 @@ int main(int argc, char** argv) {
             const float y = kBricksStartY + kCell * static_cast<float>(r) + 0.2f;
             // The first stage's aiming hint lies over the lowest rows.
             if (y > kHintBottomY && y < kHintTopY) continue;
+            const float x = kBricksStartX + kCell * static_cast<float>(c) - 0.2f;
+            if (inGuideSweep(x, y)) continue;
             int got[3];
-            before.sample(kBricksStartX + kCell * static_cast<float>(c) - 0.2f, y, got);
+            before.sample(x, y, got);
             ++emptyChecked;
             if (!near(got, kBoardBack)) ++emptyWrong;
         }

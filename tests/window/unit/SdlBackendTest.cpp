@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/base/Log.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -57,20 +58,15 @@ TEST(SdlBackendTest, WithNoDisplaySetTheDriverThatDrawsNowhereIsNoWindow) {
 TEST(SdlBackendTest, StylesAndMaterialsLoadBeforeTheWindowOpens) {
     SdlBackend backend;
     LogCapture log;
-    std::string file = ::testing::TempDir() + "trelix-styles.json";
-    {
-        std::FILE* f = std::fopen(file.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fputs(R"({"styles": {"ball": {"shape": "circle"}},
-                       "textMaterials": {"Glow": {"shadow": [1, -1]}}})", f);
-        std::fclose(f);
-    }
+    const trelix::test::TempFolder folder("trelix-styles");
+    const std::string file = (folder / "styles.json").string();
+    trelix::test::TempFolder::writeFile(file, R"({"styles": {"ball": {"shape": "circle"}},
+                       "textMaterials": {"Glow": {"shadow": [1, -1]}}})");
     EXPECT_TRUE(backend.loadStyles(file));
     EXPECT_NE(backend.styles().find("ball"), nullptr);
     EXPECT_TRUE(backend.materials().find("Glow").hasShadow());
     EXPECT_FALSE(backend.loadStyles("/nonexistent/styles.json"));
     EXPECT_EQ(log.errors().size(), 1u);
-    std::remove(file.c_str());
 }
 
 }  // namespace

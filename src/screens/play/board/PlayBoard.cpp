@@ -5,8 +5,6 @@
 #include "engine/Scene.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/base/Log.h"
-#include "engine/colliders/Physics2D.h"
-#include "engine/pool/ObjectPool.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldClip.h"
@@ -15,8 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "play/aim/BallDragController.h"
-#include "play/ball/ObjectBall.h"
-#include "play/board/PlayArena.h"
+#include "play/board/BoardBuilder.h"
 #include "play/controller/GameManager.h"
 #include "play/controller/PlayTablesLoader.h"
 #include "play/core/Constant.h"
@@ -53,60 +50,42 @@ PlayBoard::~PlayBoard() = default;
 
 GameManager* PlayBoard::Manager() const { return manager_.get(); }
 
-BallDragController* PlayBoard::DragController() const { return drag_.get(); }
+BallDragController* PlayBoard::DragController() const { return builder_.DragController(); }
 
 void PlayBoard::onCreate() {
     const PlaySceneRefs defaults;
     const float half = Constant::GameBoardXMidOffset;
-    const float top = defaults.BricksStartPoint.y + Constant::GameGridSizeY * kBoardTopRows;
-    // A broadphase grid over the play area keeps casts cheap on a full board.
-    engine::Physics2D::UseGrid(engine::Rect{-half - 1.0f, kReturnLineY - 1.0f, 2.0f * half + 2.0f, 12.8f},
-                               Constant::GameGridSize);
+    const float top = BoardBuilder::TopY();
+    const float returnLine = BoardBuilder::kReturnLineY;
 
     engine::GameObject& root = gameObject().createChild("GameEnvironment");
-    environment_ = &root;
-    PlayArena::Build(root.createChild("Bounds"), {0.0f, kReturnLineY}, defaults.BricksStartPoint);
+    builder_.BuildEnvironment(root);
     buildBoardArt(root, top);
-    bricks_ = &root.createChild("Bricks");
     // Bricks still waiting above the board (rows not yet dropped in, the upper part of a big
     // brick) are cut at its top line, so they never cover the heads-up panel.
-    bricks_.get()->addComponent<engine::WorldClip>().setRect(
-        {-half - 1.0f, kReturnLineY - 2.0f, 2.0f * half + 2.0f, top - (kReturnLineY - 2.0f)});
-    balls_ = &root.createChild("Balls");
-    launcher_ = &root.createChild("FirstBallIndic");
-    launcher_.get()->transform().setPosition({0.0f, kReturnLineY, 0.0f});
-    buildBallPool(root);
+    builder_.Bricks()->addComponent<engine::WorldClip>().setRect(
+        {-half - 1.0f, returnLine - 2.0f, 2.0f * half + 2.0f, top - (returnLine - 2.0f)});
 
     BoardHud::Layout layout;
     layout.BricksStartX = defaults.BricksStartPoint.x;
     layout.WarningCentre = defaults.BricksStartPoint + engine::Vector2{half - 0.32f, 0.0f};
     layout.WarningSize = {2.0f * half, Constant::GameGridSizeY};
-    hud_.Build(root, *launcher_.get(), layout);
+    hud_.Build(root, *builder_.Launcher(), layout);
 
     buildTouchArea();
-    buildGuide(root);
+    styleGuide();
     buildManager();
 }
 
 void PlayBoard::buildBoardArt(engine::GameObject& root, float top) {
     const float half = Constant::GameBoardXMidOffset;
+    const float bottom = BoardBuilder::kReturnLineY;
     engine::GameObject& art = root.createChild("BoardArt");
-    const float height = top - kReturnLineY;
-    boardSprite(art, "Back", {0.0f, (top + kReturnLineY) * 0.5f}, {2.0f * half, height}, kBoardBack,
+    boardSprite(art, "Back", {0.0f, (top + bottom) * 0.5f}, {2.0f * half, top - bottom}, kBoardBack,
                 BoardSorting::kBoardBack);
     boardSprite(art, "UpperLine", {0.0f, top + 0.02f}, {2.0f * half, 0.04f}, kBoardLine, BoardSorting::kBoardBack + 1);
-    boardSprite(art, "LowerLine", {0.0f, kReturnLineY - 0.02f}, {2.0f * half, 0.04f}, kBoardLine,
+    boardSprite(art, "LowerLine", {0.0f, bottom - 0.02f}, {2.0f * half, 0.04f}, kBoardLine,
                 BoardSorting::kBoardBack + 1);
-}
-
-void PlayBoard::buildBallPool(engine::GameObject& root) {
-    auto& pool = root.createChild("ObjectBallPool").addComponent<engine::ObjectPool>();
-    pool.setTemplateName("ObjectBall");
-    pool.setFactory([this](engine::GameObject& holder) -> engine::GameObject* {
-        ObjectBall* ball = prefabs_.CreateBall(holder);
-        return ball ? &ball->gameObject() : nullptr;
-    });
-    ballPool_ = &pool;
 }
 
 // A screen-wide, see-through catcher under every other canvas: presses and releases aim.
@@ -121,30 +100,22 @@ void PlayBoard::buildTouchArea() {
     rt.setSizeDelta({0.0f, 0.0f});
     auto& image = area.addComponent<engine::Image>();
     image.setColor({0.0f, 0.0f, 0.0f, 0.0f});
-    drag_ = &area.addComponent<BallDragController>();
+    builder_.BuildDragController(area);
 }
 
-// The guide's lines hang under the launcher, whose position their points are relative to.
-void PlayBoard::buildGuide(engine::GameObject& root) {
-    BallDragController& drag = *drag_.get();
-    for (int i = 0; i < 2; ++i) {
-        engine::GameObject& line = launcher_.get()->createChild(i == 0 ? "DotLine" : "ReflectLine");
-        auto& renderer = line.addComponent<engine::LineRenderer>();
-        renderer.setUseWorldSpace(false);
+// The guide's dotted line, its bounce line and the ghost ball where the ball meets a wall.
+void PlayBoard::styleGuide() {
+    for (int i = 0; i < BoardBuilder::kGuideLines; ++i) {
+        engine::LineRenderer& renderer = *builder_.GuideLine(i);
         renderer.setWidth(i == 0 ? 0.05f : 0.04f, i == 0 ? 0.05f : 0.02f);
         renderer.setColor(kGuide, kGuide);
         renderer.setSortingOrder(BoardSorting::kGuide);
-        renderer.setEnabled(false);
-        drag.TheLineRenderers[static_cast<std::size_t>(i)] = &renderer;
     }
-    auto& ghost = root.createChild("ReflectBall").addComponent<engine::SpriteRenderer>();
+    engine::SpriteRenderer& ghost = *builder_.GhostBall();
     ghost.setStyleId("circle");
     ghost.setSize({0.2f, 0.2f});
     ghost.setColor({1.0f, 1.0f, 1.0f, 0.45f});
     ghost.setSortingOrder(BoardSorting::kGuide);
-    ghost.setEnabled(false);
-    drag.RelfectBallSprRenderer = &ghost;
-    drag.FirstBallIndicTrans = launcher_;
 }
 
 void PlayBoard::buildManager() {
@@ -154,21 +125,13 @@ void PlayBoard::buildManager() {
         engine::Log::error("PlayBoard: no data manager; the board has no tables");
 
     GameManagerContext context;
-    PlaySceneRefs& play = context.Play.Scene;
-    play.BricksTransform = bricks_;
-    play.BallTransform = balls_;
-    play.FirstBallIndicTrans = launcher_;
-    play.GameEnvironmentTransform = environment_;
-    play.ObjectBallPool = ballPool_;
+    builder_.FillContext(context);
     context.Play.Hud = screens_.get();
     context.Play.Services = config_.PlayServices;
     context.Play.Tables = &tables_;
-    context.Play.Prefabs = &prefabs_;
     context.Play.IsGameState = config_.IsGameState ? config_.IsGameState : [] { return true; };
     context.Screens = screens_.get();
     context.Services = config_.Services;
-    context.Scene.BallStartPoint = {0.0f, kReturnLineY, 0.0f};
-    context.Scene.TheBallDragController = drag_;
     context.Scene.IndicDefaultMat = kGuide;
 
     // A root of the board's own scene, which the controller then keeps across loads.
@@ -178,7 +141,8 @@ void PlayBoard::buildManager() {
     manager_ = &manager;
     hud_.Bind(&manager);
     screens_->Bind(&manager);
-    if (BallDragController* drag = drag_.get()) drag->TheCamera = engine::Camera::main(engine::Engine::get());
+    if (BallDragController* drag = builder_.DragController())
+        drag->TheCamera = engine::Camera::main(engine::Engine::get());
 }
 
 void PlayBoard::onDestroy() {

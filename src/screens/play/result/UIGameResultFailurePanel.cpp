@@ -3,6 +3,7 @@
 #include "data/manager/DataManager.h"
 #include "data/user/UserData.h"
 #include "engine/Engine.h"
+#include "engine/base/Log.h"
 #include "framework/sound/SoundManager.h"
 #include "play/controller/GameManager.h"
 #include "screens/play/IPlayPopups.h"
@@ -49,19 +50,33 @@ void UIGameResultFailurePanel::OnClickRetryBtn() {
 }
 
 void UIGameResultFailurePanel::OnClickRetryITM2Btn() {
+    // No ad to watch: the panel stays, with its plain retry.
+    if (!ports_->ShowRewarded || !ports_->IsRewardedShowable || !ports_->IsRewardedShowable()) {
+        engine::Log::info("UIGameResultFailurePanel: no rewarded ad ready; the boost retry does nothing");
+        return;
+    }
     retryHandled_ = true;
     Close();
     GameManager* gm = manager();
     const std::int32_t stage = gm ? gm->StageIndex() : 0;
     terminateWorld();
     std::shared_ptr<const PlayScreenPorts> ports = ports_;
-    engine::Engine::get().delayCall(0.0f, [ports, stage] {
-        if (!ports->ShowRewarded) return;
+    // Without the reward the stage is retried as by the plain retry, never left without a board.
+    auto plainRetry = [ports, stage] {
+        engine::Log::info("UIGameResultFailurePanel: the boost ad ended without reward; a plain retry");
+        if (ports->LogInGameFlowEvent) ports->LogInGameFlowEvent("Failure", "Retry");
+        if (ports->PlayGame) ports->PlayGame(GameModeType::Normal, stage, true, true);
+    };
+    engine::Engine::get().delayCall(0.0f, [ports, stage, plainRetry] {
+        if (!ports->IsRewardedShowable || !ports->IsRewardedShowable()) {
+            plainRetry();
+            return;
+        }
         ports->ShowRewarded({}, [ports, stage] {
             if (ports->LogServiceEtc) ports->LogServiceEtc("retry_boost");
             if (GameManager* manager = GameManager::Instance()) manager->SetADITM2RetryUsing(true);
             if (ports->PlayGame) ports->PlayGame(GameModeType::Normal, stage, false, false);
-        }, {});
+        }, plainRetry);
     });
 }
 

@@ -26,14 +26,11 @@
 namespace Trelix6 {
 namespace {
 
-using Cell = BoardCell;
-inline std::shared_ptr<StageMapData> MapOf(std::initializer_list<BoardCell> cells) { return BoardMapOf(cells); }
-
 class PlayBoardTest : public PlayScreensFixture {};
 
 TEST_F(PlayBoardTest, BricksShowTheirHealthBandAndHitPoints) {
-    Start(MapOf({{"BLK001", 0, 10, 1}, {"BLK001", 3, 10, 5}, {"BLK001", 6, 10, 10}, {"BLK023", 8, 9, 7},
-                 {"BLK005", 1, 12, 3}}));
+    Start(BoardMapOf({{"BLK001", 0, 10, 1}, {"BLK001", 3, 10, 5}, {"BLK001", 6, 10, 10}, {"BLK023", 8, 9, 7},
+                      {"BLK005", 1, 12, 3}}));
     int checked = 0;
     for (ObjectBrick* brick : Bricks()) {
         auto* view = brick->gameObject().getComponent<BrickView>();
@@ -61,7 +58,7 @@ TEST_F(PlayBoardTest, BricksShowTheirHealthBandAndHitPoints) {
 }
 
 TEST_F(PlayBoardTest, DragShowsTheGuideAndReleaseFiresVisibleBalls) {
-    Start(MapOf({{"BLK001", 5, 8, 1}}));
+    Start(BoardMapOf({{"BLK001", 5, 8, 1}}));
     const engine::Vector3 launcher = board_->Launcher()->transform().position();
     engine::Input& input = engine_->input();
     input.pointerDown(referenceOf(launcher + engine::Vector3{-1.0f, 3.0f, 0.0f}), engine::PointerSpace::Reference);
@@ -90,7 +87,7 @@ TEST_F(PlayBoardTest, DragShowsTheGuideAndReleaseFiresVisibleBalls) {
 }
 
 TEST_F(PlayBoardTest, ScoreFollowsTheWorldAndTheSuccessPanelLeadsToTheNextStage) {
-    Start(MapOf({{"BLK001", 5, 3, 1}}));
+    Start(BoardMapOf({{"BLK001", 5, 3, 1}}));
     EXPECT_EQ(TextOf(hudField("ScoreText")), "0");
     EXPECT_EQ(board_->Hud().BallCountText()->text(), "x3");
     const engine::Vector3 brick{-3.2f + 0.64f * 5.0f, -4.16f + 0.64f * 3.0f, 0.0f};
@@ -112,7 +109,7 @@ TEST_F(PlayBoardTest, ScoreFollowsTheWorldAndTheSuccessPanelLeadsToTheNextStage)
 
 TEST_F(PlayBoardTest, ALostGameDeclinesTheLastChanceAndRetryStartsItAgain) {
     // A brick on row 1 reaches the bottom row when the first volley misses it.
-    Start(MapOf({{"BLK001", 0, 1, 99}}));
+    Start(BoardMapOf({{"BLK001", 0, 1, 99}}));
     const engine::Vector3 launcher = board_->Launcher()->transform().position();
     Shoot(launcher + engine::Vector3{2.0f, 3.0f, 0.0f}, 10);
     ASSERT_TRUE(UntilAim());
