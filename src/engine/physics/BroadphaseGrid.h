@@ -63,6 +63,7 @@ private:
 
     Vector2 origin_;
     float cellSize_ = 1.0f;
+    float inverseCell_ = 1.0f;
     int nx_ = 0;
     int ny_ = 0;
     std::vector<Entry> entries_;
@@ -75,9 +76,20 @@ private:
 // one walk move the same way on both axes, so a cell seen earlier is always in `previous`.
 template <class Visitor>
 void BroadphaseGrid::visitBand(Vector2 a, Vector2 b, float grow, CellRange& previous, Visitor& visitor) {
-    const CellRange r{std::max(cellX(std::min(a.x, b.x) - grow), 0), std::max(cellY(std::min(a.y, b.y) - grow), 0),
-                      std::min(cellX(std::max(a.x, b.x) + grow), nx_ - 1),
-                      std::min(cellY(std::max(a.y, b.y) + grow), ny_ - 1)};
+    // Multiplying by the inverse cell size may put a border a rounding off; the grown
+    // margin is far wider, so the range still covers every cell the piece can touch.
+    auto first = [this](float v, float o, int n) {
+        const float q = (v - o) * inverseCell_;
+        if (!(q > 0.0f)) return 0;
+        return q >= static_cast<float>(n) ? n : static_cast<int>(q);
+    };
+    auto last = [this](float v, float o, int n) {
+        const float q = (v - o) * inverseCell_;
+        if (q < 0.0f) return -1;
+        return q >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(q);
+    };
+    const CellRange r{first(std::min(a.x, b.x) - grow, origin_.x, nx_), first(std::min(a.y, b.y) - grow, origin_.y, ny_),
+                      last(std::max(a.x, b.x) + grow, origin_.x, nx_), last(std::max(a.y, b.y) + grow, origin_.y, ny_)};
     for (int y = r.y0; y <= r.y1; ++y) {
         const bool rowSeen = y >= previous.y0 && y <= previous.y1;
         for (int x = r.x0; x <= r.x1; ++x) {
