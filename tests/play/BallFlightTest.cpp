@@ -5,6 +5,7 @@
 
 #include "engine/colliders/Collider2DComponent.h"
 #include "engine/colliders/Physics2D.h"
+#include "play/core/ReflectCode.h"
 
 namespace playtest {
 
@@ -110,6 +111,20 @@ TEST_F(BallFlightTest, ABallStandingInTwoCollidersStillMoves) {
     const engine::Vector2 start = b.Position();
     step(30);
     EXPECT_NE(b.Position(), start) << "the ball stands still where two colliders meet";
+}
+
+// A brick's answer is read as one of the five codes; anything else reflects the ball.
+TEST(BallReflectCodeTest, UnknownAnswersReflect) {
+    const std::array<std::pair<std::int32_t, ReflectCode>, 9> cases{{{0, ReflectCode::Pass},
+                                                                     {1, ReflectCode::Reflect},
+                                                                     {2, ReflectCode::Fan},
+                                                                     {3, ReflectCode::Warp},
+                                                                     {4, ReflectCode::Rotator},
+                                                                     {5, ReflectCode::Reflect},
+                                                                     {-1, ReflectCode::Reflect},
+                                                                     {100, ReflectCode::Reflect},
+                                                                     {INT32_MIN, ReflectCode::Reflect}}};
+    for (const auto& [answer, read] : cases) EXPECT_EQ(ToReflectCode(answer), read) << "answer " << answer;
 }
 
 }  // namespace playtest

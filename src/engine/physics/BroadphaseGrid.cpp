@@ -28,6 +28,7 @@ bool BroadphaseGrid::configure(const Rect& area, float cellSize) {
     }
     origin_ = {area.x, area.y};
     cellSize_ = cellSize;
+    inverseCell_ = 1.0f / cellSize;
     nx_ = static_cast<int>(nx);
     ny_ = static_cast<int>(ny);
     cells_.resize(static_cast<std::size_t>(nx_) * ny_);

@@ -59,10 +59,11 @@ private:
     int cellX(float x) const { return static_cast<int>(std::floor((x - origin_.x) / cellSize_)); }
     int cellY(float y) const { return static_cast<int>(std::floor((y - origin_.y) / cellSize_)); }
     template <class Visitor>
-    void visitCells(int x0, int y0, int x1, int y1, Visitor& visitor);
+    void visitBand(Vector2 a, Vector2 b, float grow, CellRange& previous, Visitor& visitor);
 
     Vector2 origin_;
     float cellSize_ = 1.0f;
+    float inverseCell_ = 1.0f;
     int nx_ = 0;
     int ny_ = 0;
     std::vector<Entry> entries_;
@@ -70,23 +71,41 @@ private:
     std::vector<std::uint32_t> overflow_;
 };
 
+// The cells that the segment a-b, grown by `grow` on every side, overlaps; those of
+// `previous` (the piece before, which the walk has just visited) are skipped. The pieces of
+// one walk move the same way on both axes, so a cell seen earlier is always in `previous`.
 template <class Visitor>
-void BroadphaseGrid::visitCells(int x0, int y0, int x1, int y1, Visitor& visitor) {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, nx_ - 1);
-    y1 = std::min(y1, ny_ - 1);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
+void BroadphaseGrid::visitBand(Vector2 a, Vector2 b, float grow, CellRange& previous, Visitor& visitor) {
+    // Multiplying by the inverse cell size may put a border a rounding off; the grown
+    // margin is far wider, so the range still covers every cell the piece can touch.
+    auto first = [this](float v, float o, int n) {
+        const float q = (v - o) * inverseCell_;
+        if (!(q > 0.0f)) return 0;
+        return q >= static_cast<float>(n) ? n : static_cast<int>(q);
+    };
+    auto last = [this](float v, float o, int n) {
+        const float q = (v - o) * inverseCell_;
+        if (q < 0.0f) return -1;
+        return q >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(q);
+    };
+    const CellRange r{first(std::min(a.x, b.x) - grow, origin_.x, nx_), first(std::min(a.y, b.y) - grow, origin_.y, ny_),
+                      last(std::max(a.x, b.x) + grow, origin_.x, nx_), last(std::max(a.y, b.y) + grow, origin_.y, ny_)};
+    for (int y = r.y0; y <= r.y1; ++y) {
+        const bool rowSeen = y >= previous.y0 && y <= previous.y1;
+        for (int x = r.x0; x <= r.x1; ++x) {
+            if (rowSeen && x >= previous.x0 && x <= previous.x1) continue;
             for (std::uint32_t id : cells_[y * nx_ + x]) visitor.visit(id);
+        }
+    }
+    previous = r;
 }
 
 template <class Visitor>
 void BroadphaseGrid::walk(const SweepInput& in, Visitor& visitor) {
     if (!hasCells()) return;
-    // A contact point lies within the radius of the centre line, so the cells within
-    // `reach` of the line's cells hold every entry the circle can touch; the 1% spare
-    // absorbs rounding at cell borders.
+    // A contact point lies within the radius of the centre line, so beyond `reach` cells
+    // outside the grid the circle can touch no entry; the 1% spare absorbs rounding at cell
+    // borders.
     const int reach = static_cast<int>(std::floor((in.radius + CircleSweep::kContactSlop) / cellSize_ + 0.01f)) + 1;
     const float c = cellSize_;
     const Vector2 lo{origin_.x - reach * c, origin_.y - reach * c};
@@ -116,27 +135,28 @@ void BroadphaseGrid::walk(const SweepInput& in, Visitor& visitor) {
     const int stepX = d.x > 0.0f ? 1 : (d.x < 0.0f ? -1 : 0);
     const int stepY = d.y > 0.0f ? 1 : (d.y < 0.0f ? -1 : 0);
     const float inf = std::numeric_limits<float>::infinity();
+    // The circle's centre stays within this of the line piece it is on; the margin covers the
+    // rounding of the piece's ends.
+    const float grow = in.radius + CircleSweep::kContactSlop + kWalkMargin;
     // Each step enters a new cell; the cap only guards against non-finite input.
     const int maxSteps = 2 * (nx_ + ny_ + 4 * reach + 4);
-    // The first cell brings its whole neighbourhood; each step after it adds only the
-    // leading row or column, as the walk never turns back on either axis.
-    visitCells(ix - reach, iy - reach, ix + reach, iy + reach, visitor);
+    // The line is walked cell by cell; each piece of it brings the cells its grown bounds
+    // overlap, so a thin circle looks only at the cells along its own path.
+    CellRange seen;
+    float tPiece = tEnter;
     for (int steps = 0; steps < maxSteps; ++steps) {
         // Borders are measured from the origin every step, so no error builds up.
         float tx = stepX == 0 ? inf : (origin_.x + static_cast<float>(ix + (stepX > 0)) * c - p.x) / d.x;
         float ty = stepY == 0 ? inf : (origin_.y + static_cast<float>(iy + (stepY > 0)) * c - p.y) / d.y;
         float tNext = std::min(tx, ty);
+        visitBand(p + d * tPiece, p + d * std::min(tNext, tExit), grow, seen, visitor);
         if (!(tNext <= tExit + kWalkMargin)) return;
         if (visitor.canStop(tNext)) return;
-        if (tx <= ty) {
+        if (tx <= ty)
             ix += stepX;
-            const int x = ix + reach * stepX;
-            visitCells(x, iy - reach, x, iy + reach, visitor);
-        } else {
+        else
             iy += stepY;
-            const int y = iy + reach * stepY;
-            visitCells(ix - reach, y, ix + reach, y, visitor);
-        }
+        tPiece = tNext;
         if (ix < -reach || ix >= nx_ + reach || iy < -reach || iy >= ny_ + reach) return;
     }
 }

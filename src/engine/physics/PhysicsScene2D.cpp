@@ -78,11 +78,11 @@ public:
           mark_(scene.nextVisitMark()), options_(options) {}
 
     void visit(std::uint32_t index) {
-        Slot& slot = scene_.slots_[index];
-        if (slot.visitMark == mark_) return;
-        slot.visitMark = mark_;
-        if (!wanted(slot)) return;
-        consider(index, line_.entry(slot.collider.bounds()));
+        CastInfo& info = scene_.castInfo_[index];
+        if (info.visitMark == mark_) return;
+        info.visitMark = mark_;
+        if (!wanted(info)) return;
+        consider(index, line_.entry(info.bounds));
     }
 
     // The colliders outside the grid are met in the order the line reaches them, so that a
@@ -90,10 +90,10 @@ public:
     void queueOverflow(std::span<const std::uint32_t> indices) {
         pending_.clear();
         for (std::uint32_t index : indices) {
-            Slot& slot = scene_.slots_[index];
-            slot.visitMark = mark_;
-            if (!wanted(slot)) continue;
-            const float entry = line_.entry(slot.collider.bounds());
+            CastInfo& info = scene_.castInfo_[index];
+            info.visitMark = mark_;
+            if (!wanted(info)) continue;
+            const float entry = line_.entry(info.bounds);
             if (entry == std::numeric_limits<float>::infinity()) continue;
             auto at = pending_.end();
             while (at != pending_.begin() && (at - 1)->entry > entry) --at;
@@ -123,10 +123,7 @@ public:
 private:
     using Pending = PendingCandidate;
 
-    bool wanted(const Slot& slot) const {
-        const Collider2D& c = slot.collider;
-        return slot.alive && c.enabled() && ((mask_ >> c.layer()) & 1u) != 0;
-    }
+    bool wanted(const CastInfo& info) const { return (info.layerBit & mask_) != 0; }
 
     // `entry` is where the line reaches the collider's grown bounds: no contact comes sooner.
     void consider(std::uint32_t index, float entry) {
@@ -259,6 +256,8 @@ ColliderHandle PhysicsScene2D::add(Collider2D& prepared) {
     slot.collider = std::move(prepared);
     slot.alive = true;
     slot.serial = nextSerial_++;
+    if (castInfo_.size() < slots_.size()) castInfo_.resize(slots_.size());
+    refreshCastInfo(index);
     grid_.insert(index, slot.collider.bounds());
     ++liveCount_;
     return {index, slot.generation};
@@ -271,6 +270,7 @@ bool PhysicsScene2D::remove(ColliderHandle handle) {
     slot->alive = false;
     ++slot->generation;  // every handle to the old collider is now stale
     slot->collider = Collider2D{};
+    refreshCastInfo(handle.index);
     freeSlots_.push_back(handle.index);
     --liveCount_;
     return true;
@@ -319,7 +319,10 @@ bool PhysicsScene2D::setPlacement(ColliderHandle handle, Vector2 position, float
         Log::error("PhysicsScene2D: collider placement is not finite");
         return false;
     }
-    if (slot->collider.setPlacement(position, rotation, scale)) grid_.update(handle.index, slot->collider.bounds());
+    if (slot->collider.setPlacement(position, rotation, scale)) {
+        refreshCastInfo(handle.index);
+        grid_.update(handle.index, slot->collider.bounds());
+    }
     return true;
 }
 
@@ -340,6 +343,7 @@ bool PhysicsScene2D::setBox(ColliderHandle handle, Vector2 size, Vector2 offset)
         return false;
     }
     slot->collider.setBox(size, offset);
+    refreshCastInfo(handle.index);
     grid_.update(handle.index, slot->collider.bounds());
     return true;
 }
@@ -352,6 +356,7 @@ bool PhysicsScene2D::setOffset(ColliderHandle handle, Vector2 offset) {
         return false;
     }
     slot->collider.setOffset(offset);
+    refreshCastInfo(handle.index);
     grid_.update(handle.index, slot->collider.bounds());
     return true;
 }
@@ -364,6 +369,7 @@ bool PhysicsScene2D::setLayer(ColliderHandle handle, int layer) {
         return false;
     }
     slot->collider.setLayer(layer);
+    refreshCastInfo(handle.index);
     return true;
 }
 
@@ -371,6 +377,7 @@ bool PhysicsScene2D::setEnabled(ColliderHandle handle, bool enabled) {
     Slot* slot = live(handle);
     if (!slot) return false;
     slot->collider.setEnabled(enabled);
+    refreshCastInfo(handle.index);
     return true;
 }
 
@@ -383,10 +390,18 @@ bool PhysicsScene2D::setOwner(ColliderHandle handle, std::uintptr_t owner) {
 
 std::uint32_t PhysicsScene2D::nextVisitMark() {
     if (++visitMark_ == 0) {
-        for (Slot& s : slots_) s.visitMark = 0;
+        for (CastInfo& info : castInfo_) info.visitMark = 0;
         visitMark_ = 1;
     }
     return visitMark_;
+}
+
+void PhysicsScene2D::refreshCastInfo(std::uint32_t index) {
+    const Slot& slot = slots_[index];
+    CastInfo& info = castInfo_[index];
+    info.bounds = slot.collider.bounds();
+    const bool wanted = slot.alive && slot.collider.enabled();
+    info.layerBit = wanted ? 1u << static_cast<unsigned>(slot.collider.layer()) : 0u;
 }
 
 int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, float distance,

@@ -84,6 +84,12 @@ private:
         std::uint32_t generation = 0;
         bool alive = false;
         std::uint64_t serial = 0;   // registration order
+    };
+    // What a cast reads of every collider it passes on its way, kept apart from the shapes
+    // (one small record per slot) so that the walk through the grid touches little memory.
+    struct CastInfo {
+        Bounds2D bounds;
+        std::uint32_t layerBit = 0;  // 1 << layer while alive and enabled, otherwise 0
         std::uint32_t visitMark = 0;
     };
     class CastVisitor;
@@ -93,8 +99,11 @@ private:
     ColliderHandle add(Collider2D& prepared);
     bool checkDesc(const ColliderDesc2D& desc, int& layer) const;
     std::uint32_t nextVisitMark();
+    // Copies a slot's bounds, layer and state into its cast record after any change to them.
+    void refreshCastInfo(std::uint32_t index);
 
     std::vector<Slot> slots_;
+    std::vector<CastInfo> castInfo_;  // parallel to slots_
     std::vector<std::uint32_t> freeSlots_;
     BroadphaseGrid grid_;
     std::uint64_t nextSerial_ = 0;

@@ -19,6 +19,7 @@
 #include "play/brick/ObjectBrick.h"
 #include "play/brick/ObjectPreviewBrick.h"
 #include "play/core/Constant.h"
+#include "play/core/ReflectCode.h"
 #include "play/effects/LightningPolyEffect.h"
 #include "play/world/TXWorld.h"
 
@@ -32,8 +33,37 @@ namespace {
 bool approximatelyZero(float v) { return engine::Mathf::approximately(v, 0.0f); }
 
 bool reachedTarget(Vector2 current, Vector2 next, Vector2 target) {
-    return Vector2::dot((target - next).normalized(), (target - current).normalized()) <= 0.0f;
+    const Vector2 ahead = target - next;
+    const Vector2 before = target - current;
+    // Most frames the target is plainly still ahead: both legs are well longer than the
+    // cut-off of normalized() and less than 84 degrees apart, so the test on the unit vectors
+    // below cannot come out otherwise and its roots and divisions are spared.
+    const float dot = Vector2::dot(ahead, before);
+    const float aa = ahead.sqrMagnitude();
+    const float bb = before.sqrMagnitude();
+    if (dot > 0.0f && aa > 1e-9f && bb > 1e-9f && dot * dot > 0.01f * aa * bb) return false;
+    return Vector2::dot(ahead.normalized(), before.normalized()) <= 0.0f;
 }
+
+// The nudge that turns every mirrored heading 0.05 degrees off the normal, as the cosine and
+// sine of either way, worked out once instead of at every contact. The angle is read at run
+// time so the turn is exactly the one Vector2::rotate makes.
+struct NudgeTurns {
+    Vector2 counterClockwise;
+    Vector2 clockwise;
+};
+
+const NudgeTurns& nudgeTurns() {
+    static const NudgeTurns turns = [] {
+        volatile float degrees = Constant::ReflectThresholdsAngle;
+        const float a = degrees;
+        return NudgeTurns{Vector2::rotate({1.0f, 0.0f}, a), Vector2::rotate({1.0f, 0.0f}, -a)};
+    }();
+    return turns;
+}
+
+// v turned by the angle whose cosine and sine are turn.x and turn.y, as Vector2::rotate does.
+Vector2 turned(Vector2 v, Vector2 turn) { return {v.x * turn.x - v.y * turn.y, v.x * turn.y + v.y * turn.x}; }
 
 // The logged text of a cast that found no usable hit, made once per case: a ball wedged
 // between two colliders may fail every frame, and that must not cost an allocation.
@@ -199,8 +229,8 @@ void ObjectBall::applyHit(const engine::CircleCastHit2D& hit) {
     ReflectDir = (Direction - n * (2.0f * Vector2::dot(Direction, n))).normalized();
     auto nudge = [&] {
         const float side = n.x * ReflectDir.y - n.y * ReflectDir.x;
-        ReflectDir = Vector2::rotate(ReflectDir, side < 0.0f ? -Constant::ReflectThresholdsAngle
-                                                             : Constant::ReflectThresholdsAngle);
+        const NudgeTurns& turns = nudgeTurns();
+        ReflectDir = turned(ReflectDir, side < 0.0f ? turns.clockwise : turns.counterClockwise);
     };
     if (ballData_.TheBallReflectType == BallReflectType::Random && hit.collider &&
         hit.collider->layer() != Constant::LayerSideUpBound) {
@@ -257,18 +287,18 @@ void ObjectBall::reachTarget(Vector2 next, float step) {
     const ContactOwner& owner = ownerOf(*c);
     ObjectBrick* brick = owner.brick.get();
     if (brick && c->enabled() && c->gameObject().activeInHierarchy()) {
-        std::int32_t code = 1;
+        std::int32_t code = ToInt(ReflectCode::Reflect);
         brick->OnBallContact(*this, code);
         if (isImpactBallState_ && world_) impactRing(*brick);
-        switch (code) {
-            case 0: passThrough(next); return;
-            case 2:
+        switch (ToReflectCode(code)) {
+            case ReflectCode::Pass: passThrough(next); return;
+            case ReflectCode::Fan:
                 Direction = Vector2::rotate(Vector2::up(), Selector::RandomRange(-Constant::BrickFanUpAngleRange,
                                                                                  Constant::BrickFanUpAngleRange));
                 moveTo(MoveTargetPoint);
                 CastBricks(false);
                 return;
-            case 3: {
+            case ReflectCode::Warp: {
                 ObjectBrick* exit = world_ ? world_->WarpExitBrickInst() : nullptr;
                 if (!exit) {
                     passThrough(next);
@@ -279,7 +309,7 @@ void ObjectBall::reachTarget(Vector2 next, float step) {
                 CastBricks(false);
                 return;
             }
-            case 4: {
+            case ReflectCode::Rotator: {
                 ObjectBrick* rotator = TheRotatorBrick.live();
                 if (!rotator || rotator->TheRenderers.size() < 2) break;
                 float angle = std::fmod(rotator->TheRenderers[1].LocalRotation, 360.0f);
@@ -289,7 +319,7 @@ void ObjectBall::reachTarget(Vector2 next, float step) {
                 CastBricks(false);
                 return;
             }
-            default: break;
+            case ReflectCode::Reflect: break;
         }
         reflect(step);
         return;
@@ -299,10 +329,10 @@ void ObjectBall::reachTarget(Vector2 next, float step) {
         reflect(step);
         return;
     }
-    std::int32_t code = 1;
+    std::int32_t code = ToInt(ReflectCode::Reflect);
     ObjectPreviewBrick* preview = brick ? c->gameObject().getComponentInParent<ObjectPreviewBrick>() : owner.preview.get();
     if (preview) preview->OnBallContact(*this, code);
-    if (code == 0)
+    if (ToReflectCode(code) == ReflectCode::Pass)
         passThrough(next);
     else
         reflect(step);

@@ -16,4 +16,10 @@ enum class ReflectCode : std::int32_t {
 
 constexpr std::int32_t ToInt(ReflectCode code) { return static_cast<std::int32_t>(code); }
 
+// The code a brick answered, read by the ball: a value outside the known codes reflects.
+constexpr ReflectCode ToReflectCode(std::int32_t code) {
+    return code >= ToInt(ReflectCode::Pass) && code <= ToInt(ReflectCode::Rotator) ? static_cast<ReflectCode>(code)
+                                                                                   : ReflectCode::Reflect;
+}
+
 }  // namespace Trelix6
