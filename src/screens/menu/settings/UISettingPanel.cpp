@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "framework/halcyx/UIPopup.h"
+#include "framework/localization/CompositeFormat.h"
 #include "screens/menu/IPlatformLinks.h"
 #include "screens/menu/settings/PopupParts.h"
 #include "screens/menu/settings/UISaveLoadPanel.h"
@@ -23,10 +24,7 @@ namespace {
 using engine::Log;
 
 std::string Formatted(const char* format, std::string value) {
-    std::string out = format;
-    const auto at = out.find("{0}");
-    if (at != std::string::npos) out.replace(at, 3, value);
-    return out;
+    return Net::Orvane::Localization::CompositeFormat::Text(format, {std::move(value)});
 }
 
 }  // namespace
