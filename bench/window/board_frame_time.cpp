@@ -30,7 +30,7 @@
 #include "play/brick/ObjectBrick.h"
 #include "screens/play/board/BoardHud.h"
 #include "screens/play/board/BoardPrefabs.h"
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 #include "screens/play/hud/UIGameMainPanel.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/Animator.h"

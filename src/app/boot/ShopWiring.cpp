@@ -14,7 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "screens/menu/shop/ShopComponents.h"
 #include "screens/play/PlayScreenPorts.h"
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 #include "screens/play/hud/UIGameMainPanel.h"
 #include "screens/play/rescue/UIGameRescueResultFailurePanel.h"
 #include "screens/play/rescue/UIGameRescueResultSuccessPanel.h"

@@ -32,7 +32,7 @@
 #include "play/controller/HeadlessGameManagerServices.h"
 #include "play/controller/HeadlessPlayRuntime.h"
 #include "screens/play/PlayScreens.h"
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 #include "screens/play/StandInPlayPopups.h"
 #include "screens/play/board/PlayBoard.h"
 #include "screens/play/help/UIGameIntroHelpPanel.h"

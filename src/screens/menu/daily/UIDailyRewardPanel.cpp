@@ -1,3 +1,4 @@
+#include "screens/menu/PopupParts.h"
 #include "screens/menu/daily/UIDailyRewardPanel.h"
 
 #include <map>
@@ -25,16 +26,6 @@ namespace Trelix6 {
 namespace {
 
 using engine::Log;
-
-template <class T>
-engine::WeakRef<T> Part(engine::GameObject& root, std::string_view path) {
-    engine::GameObject* go = root.find(path);
-    return engine::WeakRef<T>(go ? go->getComponent<T>() : nullptr);
-}
-
-engine::WeakRef<engine::GameObject> ObjectAt(engine::GameObject& root, std::string_view path) {
-    return engine::WeakRef<engine::GameObject>(root.find(path));
-}
 
 void SetShown(const engine::WeakRef<engine::GameObject>& go, bool on) {
     if (engine::GameObject* g = go.get()) g->setActive(on);
@@ -75,20 +66,20 @@ void UIDailyRewardPanel::FindWidgets() {
         UIDailyRewardAsset asset;
         if (cell) {
             asset.BGImage = engine::WeakRef<engine::Image>(cell->getComponent<engine::Image>());
-            asset.TodayImage = ObjectAt(*cell, "TodayImage");
-            asset.DayTextLoc = Part<Net::Orvane::Localization::LocalizeTMText>(*cell, "DayTextLoc");
+            asset.TodayImage = PopupParts::Object(*cell, "TodayImage");
+            asset.DayTextLoc = PopupParts::Find<Net::Orvane::Localization::LocalizeTMText>(*cell, "DayTextLoc");
             UIRewardByTypeAsset& r = asset.TheUIRewardByTypeAsset;
-            r.GoldRoot = ObjectAt(*cell, "GoldRoot");
-            r.GoldQuantityText = Part<engine::Text>(*cell, "GoldRoot/DayGoldQuantityText");
-            r.ItemRoot = ObjectAt(*cell, "ItemRoot");
-            r.ItemIconImage = Part<engine::Image>(*cell, "ItemRoot/ItemIconImage");
-            r.ItemQuantityText = Part<engine::Text>(*cell, "ItemRoot/ItemQuantityText");
-            asset.GetAnimator = Part<engine::Animator>(*cell, "GetAnimator");
+            r.GoldRoot = PopupParts::Object(*cell, "GoldRoot");
+            r.GoldQuantityText = PopupParts::Find<engine::Text>(*cell, "GoldRoot/DayGoldQuantityText");
+            r.ItemRoot = PopupParts::Object(*cell, "ItemRoot");
+            r.ItemIconImage = PopupParts::Find<engine::Image>(*cell, "ItemRoot/ItemIconImage");
+            r.ItemQuantityText = PopupParts::Find<engine::Text>(*cell, "ItemRoot/ItemQuantityText");
+            asset.GetAnimator = PopupParts::Find<engine::Animator>(*cell, "GetAnimator");
         }
         TheUIDailyRewardAssets.push_back(std::move(asset));
     }
-    GetBtn = Part<engine::Button>(root, "Window/GetBtn");
-    AD2XGetBtn = Part<engine::Button>(root, "Window/AD2XGetBtn");
+    GetBtn = PopupParts::Find<engine::Button>(root, "Window/GetBtn");
+    AD2XGetBtn = PopupParts::Find<engine::Button>(root, "Window/AD2XGetBtn");
 }
 
 void UIDailyRewardPanel::Wire(engine::WeakRef<engine::Button>& button, void (UIDailyRewardPanel::*handler)()) {

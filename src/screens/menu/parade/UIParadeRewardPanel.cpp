@@ -1,3 +1,4 @@
+#include "screens/menu/PopupParts.h"
 #include "screens/menu/parade/UIParadeRewardPanel.h"
 
 #include <algorithm>
@@ -43,26 +44,12 @@ float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
-template <class T>
-engine::WeakRef<T> Part(engine::GameObject& root, std::string_view path) {
-    engine::GameObject* go = root.find(path);
-    return engine::WeakRef<T>(go ? go->getComponent<T>() : nullptr);
-}
-
 void SetInteractable(const engine::WeakRef<engine::Button>& button, bool on) {
     if (engine::Button* b = button.get()) b->setInteractable(on);
 }
 
 void Trigger(const engine::WeakRef<engine::Animator>& animator, const char* trigger) {
     if (engine::Animator* a = animator.get()) a->setTrigger(trigger);
-}
-
-std::string ItemSprite(const std::string& id) {
-    if (!DataManager::HasInstance()) return {};
-    const auto& items = DataManager::Instance().RawItemDataCollection();
-    if (!items) return {};
-    const auto* row = items->DataDict.find(id);
-    return row && *row && (*row)->SpritePath ? *(*row)->SpritePath : std::string();
 }
 
 }  // namespace
@@ -104,14 +91,14 @@ float UIParadeRewardPanel::SpotT(std::int32_t index) const {
 
 void UIParadeRewardPanel::OnCreate() {
     engine::GameObject& root = gameObject();
-    CloseBtn = Part<engine::Button>(root, "Window/CloseBtn");
-    GoldQuantity = Part<engine::Text>(root, "Window/Info/GoldChip/GoldQuantity");
-    TimeLeftText = Part<engine::Text>(root, "Window/Info/TimeChip/TimeLeftText");
+    CloseBtn = PopupParts::Find<engine::Button>(root, "Window/CloseBtn");
+    GoldQuantity = PopupParts::Find<engine::Text>(root, "Window/Info/GoldChip/GoldQuantity");
+    TimeLeftText = PopupParts::Find<engine::Text>(root, "Window/Info/TimeChip/TimeLeftText");
     TheGraphicRaycaster = engine::WeakRef<engine::CanvasGroup>(root.getComponent<engine::CanvasGroup>());
-    TheScrollRect = Part<engine::ScrollRect>(root, "Window/Body/TheScrollRect");
-    TheSpline = Part<engine::SplinePath>(root, "Window/Body/TheScrollRect/Content/TheSpline");
+    TheScrollRect = PopupParts::Find<engine::ScrollRect>(root, "Window/Body/TheScrollRect");
+    TheSpline = PopupParts::Find<engine::SplinePath>(root, "Window/Body/TheScrollRect/Content/TheSpline");
     TheSkeletonGraphic =
-        Part<engine::SkeletonAnimation>(root, "Window/Body/TheScrollRect/Content/CharRoot/TheSkeletonGraphic");
+        PopupParts::Find<engine::SkeletonAnimation>(root, "Window/Body/TheScrollRect/Content/CharRoot/TheSkeletonGraphic");
     charRoot_ = engine::WeakRef<engine::GameObject>(root.find("Window/Body/TheScrollRect/Content/CharRoot"));
 
     _paradeDataIndices.clear();
@@ -127,9 +114,9 @@ void UIParadeRewardPanel::OnCreate() {
         if (!slot) break;
         ItemAsset asset;
         asset.ListRootAnim = engine::WeakRef<engine::Animator>(slot->getComponent<engine::Animator>());
-        asset.ListAnim = Part<engine::Animator>(*slot, "Marker");
-        asset.GetBtn = Part<engine::Button>(*slot, "Marker/GetBtn");
-        asset.QuantityText = Part<engine::Text>(*slot, "Marker/QuantityText");
+        asset.ListAnim = PopupParts::Find<engine::Animator>(*slot, "Marker");
+        asset.GetBtn = PopupParts::Find<engine::Button>(*slot, "Marker/GetBtn");
+        asset.QuantityText = PopupParts::Find<engine::Text>(*slot, "Marker/QuantityText");
         TheItemAssets.push_back(asset);
     }
     if (static_cast<std::int32_t>(TheItemAssets.size()) != StepCount() ||
@@ -191,7 +178,7 @@ void UIParadeRewardPanel::BuildPath() {
         const auto first = bundle->begin();
         if (engine::GameObject* icon = frame->gameObject().find("Marker/Icon"))
             if (auto* image = icon->getComponent<engine::Image>())
-                image->setStyleId(first.key() == RewardItem::kGoldKey ? "icon/coin" : ItemSprite(first.key()));
+                image->setStyleId(first.key() == RewardItem::kGoldKey ? "icon/coin" : MenuRewardGrant::ItemSprite(first.key()));
         if (engine::Text* quantity = TheItemAssets[i].QuantityText.get()) {
             std::string text = first->is_number_integer() ? std::to_string(first->get<std::int64_t>()) : first->dump();
             if (bundle->size() > 1) text += "+";

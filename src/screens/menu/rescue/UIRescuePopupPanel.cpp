@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "framework/localization/CompositeFormat.h"
 #include "framework/localization/LocalizeTMText.h"
-#include "screens/menu/shop/MenuFields.h"
+#include "framework/helpers/ScreenFields.h"
 
 namespace Trelix6 {
 
@@ -64,8 +64,8 @@ std::string UIRescuePopupPanel::TimeLeftText(std::int64_t nowTicks) {
 
 void UIRescuePopupPanel::OnCreate() {
     const engine::GameObject& root = gameObject();
-    CloseBtn = engine::WeakRef<engine::Button>(MenuFields::Component<engine::Button>(root, "CloseBtn"));
-    TimeLeftText_ = engine::WeakRef<engine::Text>(MenuFields::Component<engine::Text>(root, "TimeLeftText"));
+    CloseBtn = engine::WeakRef<engine::Button>(ScreenFields::Optional<engine::Button>(root, "CloseBtn"));
+    TimeLeftText_ = engine::WeakRef<engine::Text>(ScreenFields::Optional<engine::Text>(root, "TimeLeftText"));
     engine::WeakRef<UIRescuePopupPanel> self(this);
     if (engine::Button* b = CloseBtn.get()) {
         b->onClick().removeAllListeners();
@@ -75,16 +75,16 @@ void UIRescuePopupPanel::OnCreate() {
     }
     items_.clear();
     for (std::int32_t i = 0;; ++i) {
-        engine::GameObject* row = MenuFields::Find(root, MenuFields::Indexed("TheItemAssets", i));
+        engine::GameObject* row = ScreenFields::Find(root, ScreenFields::Indexed("TheItemAssets", i));
         if (!row) break;
         ItemAsset asset;
         asset.Root = engine::WeakRef<engine::GameObject>(row);
         asset.ListAnim = engine::WeakRef<engine::Animator>(row->getComponent<engine::Animator>());
-        asset.GetBtn = engine::WeakRef<engine::Button>(MenuFields::Component<engine::Button>(*row, "GetBtn"));
+        asset.GetBtn = engine::WeakRef<engine::Button>(ScreenFields::Optional<engine::Button>(*row, "GetBtn"));
         asset.GetBtnDecoAnim =
-            engine::WeakRef<engine::Animator>(MenuFields::Component<engine::Animator>(*row, "GetBtnDecoAnim"));
+            engine::WeakRef<engine::Animator>(ScreenFields::Optional<engine::Animator>(*row, "GetBtnDecoAnim"));
         asset.StageText = engine::WeakRef<Net::Orvane::Localization::LocalizeTMText>(
-            MenuFields::Component<Net::Orvane::Localization::LocalizeTMText>(*row, "StageText"));
+            ScreenFields::Optional<Net::Orvane::Localization::LocalizeTMText>(*row, "StageText"));
         if (engine::Button* b = asset.GetBtn.get()) {
             b->onClick().removeAllListeners();
             b->onClick().addListener([self, i] {

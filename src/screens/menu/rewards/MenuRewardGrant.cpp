@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/containers/Saturating.h"
+#include "data/manager/DataManager.h"
 #include "data/save/UnifiedInventoryCurrencyType.h"
 #include "data/save/UnifiedInventoryItemType.h"
 #include "data/user/UserData.h"
@@ -27,6 +28,14 @@ std::shared_ptr<PackedUnifiedInventoryItem> MenuRewardGrant::GameItemEntry(UserD
     list->push_back(entry);
     engine::Log::info("MenuRewardGrant: the record had no entry for " + id + "; one was made");
     return entry;
+}
+
+std::string MenuRewardGrant::ItemSprite(const std::string& id) {
+    if (!DataManager::HasInstance()) return {};
+    const auto& items = DataManager::Instance().RawItemDataCollection();
+    if (!items) return {};
+    const auto* row = items->DataDict.find(id);
+    return row && *row && (*row)->SpritePath ? *(*row)->SpritePath : std::string();
 }
 
 std::vector<MenuRewardGrant::Granted> MenuRewardGrant::Give(UserData& user, const nlohmann::json* bundle) {

@@ -30,6 +30,9 @@ public:
     // The game-item entry of an ID. A record without one (an item added to the tables after
     // the record was made) gets an empty entry first, so the reward is not lost.
     static std::shared_ptr<PackedUnifiedInventoryItem> GameItemEntry(UserData& user, const std::string& id);
+    // An item's picture: its table row's sprite, which the style sheet maps to a shape icon;
+    // empty for an ID the tables do not hold.
+    static std::string ItemSprite(const std::string& id);
     // One fly-in per granted entry, from `from` to `target` (items fly there too).
     static void FlyIn(UIMainMenuPanel* menu, const std::vector<Granted>& granted, engine::Vector3 from,
                       engine::Vector3 target);

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "screens/menu/settings/PopupParts.h"
+#include "screens/menu/PopupParts.h"
 #include "screens/menu/settings/UISettingPanel.h"
 
 namespace Trelix6 {

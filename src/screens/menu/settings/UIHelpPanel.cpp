@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "framework/halcyx/UIPopup.h"
-#include "screens/menu/settings/PopupParts.h"
+#include "screens/menu/PopupParts.h"
 
 namespace Trelix6 {
 

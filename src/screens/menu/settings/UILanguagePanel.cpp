@@ -10,7 +10,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "framework/localization/LocalizationKeywordMapper.h"
 #include "framework/localization/LocalizeTMText.h"
-#include "screens/menu/settings/PopupParts.h"
+#include "screens/menu/PopupParts.h"
 
 namespace Trelix6 {
 

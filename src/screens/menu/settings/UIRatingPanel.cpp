@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "screens/menu/IPlatformLinks.h"
-#include "screens/menu/settings/PopupParts.h"
+#include "screens/menu/PopupParts.h"
 
 namespace Trelix6 {
 

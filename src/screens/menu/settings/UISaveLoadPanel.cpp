@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "framework/localization/LocalizeTMText.h"
-#include "screens/menu/settings/PopupParts.h"
+#include "screens/menu/PopupParts.h"
 #include "services/cloud/GpgsManager.h"
 
 namespace Trelix6 {

@@ -12,7 +12,7 @@
 #include "framework/halcyx/UIPopup.h"
 #include "framework/localization/CompositeFormat.h"
 #include "screens/menu/IPlatformLinks.h"
-#include "screens/menu/settings/PopupParts.h"
+#include "screens/menu/PopupParts.h"
 #include "screens/menu/settings/UISaveLoadPanel.h"
 #include "services/ads/ADManager.h"
 #include "services/cloud/GpgsManager.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/Toggle.h"
-#include "screens/menu/settings/PopupParts.h"
+#include "screens/menu/PopupParts.h"
 
 namespace Trelix6 {
 

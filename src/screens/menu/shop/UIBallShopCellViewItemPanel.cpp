@@ -17,7 +17,7 @@
 #include "play/controller/GameManager.h"
 #include "play/core/Constant.h"
 #include "screens/menu/UIMainMenuPanel.h"
-#include "screens/menu/shop/MenuFields.h"
+#include "framework/helpers/ScreenFields.h"
 #include "screens/menu/shop/UIShopPopupPanel.h"
 
 namespace Trelix6 {
@@ -57,20 +57,20 @@ void UIBallShopCellViewItemPanel::OnCreate() {
     const engine::GameObject& root = gameObject();
     for (int i = 0; i < 2; ++i)
         BGSelectOnOffImages[static_cast<std::size_t>(i)] =
-            engine::WeakRef<engine::GameObject>(MenuFields::Find(root, MenuFields::Indexed("BGSelectOnOffImages", i)));
+            engine::WeakRef<engine::GameObject>(ScreenFields::Find(root, ScreenFields::Indexed("BGSelectOnOffImages", i)));
     SizeImage.clear();
     for (int i = 0;; ++i) {
-        engine::GameObject* pip = MenuFields::Find(root, MenuFields::Indexed("SizeImage", i));
+        engine::GameObject* pip = ScreenFields::Find(root, ScreenFields::Indexed("SizeImage", i));
         if (!pip) break;
         SizeImage.emplace_back(pip);
     }
-    BuyBtn = engine::WeakRef<engine::Button>(MenuFields::Component<engine::Button>(root, "BuyBtn"));
-    UseBtn = engine::WeakRef<engine::Button>(MenuFields::Component<engine::Button>(root, "UseBtn"));
-    BuyText = engine::WeakRef<engine::Text>(MenuFields::Component<engine::Text>(root, "BuyText"));
-    SelectedImage = engine::WeakRef<engine::GameObject>(MenuFields::Find(root, "SelectedImage"));
-    BallImage = engine::WeakRef<engine::Image>(MenuFields::Component<engine::Image>(root, "BallImage"));
+    BuyBtn = engine::WeakRef<engine::Button>(ScreenFields::Optional<engine::Button>(root, "BuyBtn"));
+    UseBtn = engine::WeakRef<engine::Button>(ScreenFields::Optional<engine::Button>(root, "UseBtn"));
+    BuyText = engine::WeakRef<engine::Text>(ScreenFields::Optional<engine::Text>(root, "BuyText"));
+    SelectedImage = engine::WeakRef<engine::GameObject>(ScreenFields::Find(root, "SelectedImage"));
+    BallImage = engine::WeakRef<engine::Image>(ScreenFields::Optional<engine::Image>(root, "BallImage"));
     TheSkel =
-        engine::WeakRef<engine::SkeletonAnimation>(MenuFields::Component<engine::SkeletonAnimation>(root, "TheSkel"));
+        engine::WeakRef<engine::SkeletonAnimation>(ScreenFields::Optional<engine::SkeletonAnimation>(root, "TheSkel"));
     engine::WeakRef<UIBallShopCellViewItemPanel> self(this);
     if (engine::Button* b = BuyBtn.get()) {
         b->onClick().removeAllListeners();

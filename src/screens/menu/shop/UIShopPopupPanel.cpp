@@ -17,7 +17,7 @@
 #include "play/core/Constant.h"
 #include "screens/menu/UIMainMenuPanel.h"
 #include "screens/menu/UserRewardInfo.h"
-#include "screens/menu/shop/MenuFields.h"
+#include "framework/helpers/ScreenFields.h"
 #include "screens/menu/shop/UIBallShopCellViewItemPanel.h"
 
 namespace Trelix6 {
@@ -28,7 +28,7 @@ using engine::Log;
 
 template <class T>
 engine::WeakRef<T> Widget(const engine::GameObject& root, std::string_view name) {
-    return engine::WeakRef<T>(MenuFields::Component<T>(root, name));
+    return engine::WeakRef<T>(ScreenFields::Optional<T>(root, name));
 }
 
 const MarketData* FreeGoldRow() {
@@ -77,12 +77,12 @@ void UIShopPopupPanel::OnCreate() {
     }
     for (int i = 0; i < kTabCount; ++i) {
         UIShopPopupTabAsset& tab = TheUIShopPopupTabAssets[static_cast<std::size_t>(i)];
-        engine::GameObject* toggle = MenuFields::Find(root, MenuFields::Indexed("TheToggle", i));
+        engine::GameObject* toggle = ScreenFields::Find(root, ScreenFields::Indexed("TheToggle", i));
         tab.TheToggle = engine::WeakRef<engine::Toggle>(toggle ? toggle->getComponent<engine::Toggle>() : nullptr);
         tab.TheText =
-            engine::WeakRef<engine::Text>(toggle ? MenuFields::Component<engine::Text>(*toggle, "TheText") : nullptr);
+            engine::WeakRef<engine::Text>(toggle ? ScreenFields::Optional<engine::Text>(*toggle, "TheText") : nullptr);
         tab.ThePanelAnimator =
-            engine::WeakRef<engine::GameObject>(MenuFields::Find(root, MenuFields::Indexed("ThePanelAnimator", i)));
+            engine::WeakRef<engine::GameObject>(ScreenFields::Find(root, ScreenFields::Indexed("ThePanelAnimator", i)));
         if (engine::Toggle* t = tab.TheToggle.get()) {
             t->onValueChanged().removeAllListeners();
             t->onValueChanged().addListener([self = engine::WeakRef<UIShopPopupPanel>(this)](bool on) {
@@ -92,7 +92,7 @@ void UIShopPopupPanel::OnCreate() {
             Log::error(root.path() + ": no tab toggle " + std::to_string(i));
         }
     }
-    if (engine::GameObject* row = MenuFields::Find(root, MenuFields::Indexed("TheUIShopGoldPopupAssets", 0))) {
+    if (engine::GameObject* row = ScreenFields::Find(root, ScreenFields::Indexed("TheUIShopGoldPopupAssets", 0))) {
         freeGold_.RewardText = Widget<engine::Text>(*row, "RewardText");
         freeGold_.BuyBtn = Widget<engine::Button>(*row, "BuyBtn");
         freeGold_.BonusMarkText = Widget<engine::Text>(*row, "BonusMarkText");

@@ -1,3 +1,4 @@
+#include "screens/menu/PopupParts.h"
 #include "screens/menu/showcase/UIMainBallSkinPreviewPanel.h"
 
 #include <algorithm>
@@ -41,12 +42,6 @@ engine::WeakRef<UIMainBallSkinPreviewPanel>& Registered() {
     return panel;
 }
 
-template <class T>
-engine::WeakRef<T> Part(engine::GameObject& root, std::string_view path) {
-    engine::GameObject* go = root.find(path);
-    return engine::WeakRef<T>(go ? go->getComponent<T>() : nullptr);
-}
-
 void SetShown(const engine::WeakRef<engine::GameObject>& go, bool on) {
     if (engine::GameObject* g = go.get()) g->setActive(on);
 }
@@ -81,20 +76,20 @@ void UIMainBallSkinPreviewPanel::FindWidgets() {
     btn.ThisRTTrans = engine::WeakRef<engine::GameObject>(root.find("BallSkinBtn"));
     if (engine::GameObject* b = btn.ThisRTTrans.get()) {
         btn.TheBtn = engine::WeakRef<engine::Button>(b->getComponent<engine::Button>());
-        btn.GoldText = Part<engine::Text>(*b, "PriceRTTrans/GoldText");
+        btn.GoldText = PopupParts::Find<engine::Text>(*b, "PriceRTTrans/GoldText");
         btn.PriceRTTrans = engine::WeakRef<engine::GameObject>(b->find("PriceRTTrans"));
         btn.OwnRTTrans = engine::WeakRef<engine::GameObject>(b->find("OwnRTTrans"));
-        btn.TheSkel = Part<engine::SkeletonAnimation>(*b, "TheSkel");
+        btn.TheSkel = PopupParts::Find<engine::SkeletonAnimation>(*b, "TheSkel");
     }
-    StartBtn = Part<engine::Button>(root, "StartBtn");
-    StageStartLoc = Part<Net::Orvane::Localization::LocalizeTMText>(root, "StartBtn/StageStartLoc");
-    RescueBtn = Part<engine::Button>(root, "RescueBtn");
-    RescueTimeLeft = Part<engine::Text>(root, "RescueBtn/RescueTimeLeft");
-    StarPassQuantity = Part<engine::Text>(root, "StarPass/StarPassQuantity");
+    StartBtn = PopupParts::Find<engine::Button>(root, "StartBtn");
+    StageStartLoc = PopupParts::Find<Net::Orvane::Localization::LocalizeTMText>(root, "StartBtn/StageStartLoc");
+    RescueBtn = PopupParts::Find<engine::Button>(root, "RescueBtn");
+    RescueTimeLeft = PopupParts::Find<engine::Text>(root, "RescueBtn/RescueTimeLeft");
+    StarPassQuantity = PopupParts::Find<engine::Text>(root, "StarPass/StarPassQuantity");
     // The main menu shows its own parade and star-pass buttons beside the showcase; a
     // layout may still give the showcase its own.
-    ParadeRewardBtn = Part<engine::Button>(root, "ParadeRewardBtn");
-    CurrencyStarRewardBtn = Part<engine::Button>(root, "CurrencyStarRewardBtn");
+    ParadeRewardBtn = PopupParts::Find<engine::Button>(root, "ParadeRewardBtn");
+    CurrencyStarRewardBtn = PopupParts::Find<engine::Button>(root, "CurrencyStarRewardBtn");
 }
 
 void UIMainBallSkinPreviewPanel::FindGameAsset() {
@@ -109,8 +104,8 @@ void UIMainBallSkinPreviewPanel::FindGameAsset() {
         Log::error("UIMainBallSkinPreviewPanel: no scene at \"" + GameAssetPath + "\"; the showcase shows no play");
         return;
     }
-    game.SkelAnim = Part<engine::SkeletonAnimation>(*root, "CharacterRoot/BallSkinSkeletonParent/SkelAnim");
-    game.BallSprRend = Part<engine::SpriteRenderer>(*root, "BallSprRend");
+    game.SkelAnim = PopupParts::Find<engine::SkeletonAnimation>(*root, "CharacterRoot/BallSkinSkeletonParent/SkelAnim");
+    game.BallSprRend = PopupParts::Find<engine::SpriteRenderer>(*root, "BallSprRend");
     game.BallParent = engine::WeakRef<engine::GameObject>(root->find("Balls"));
     // Brick sets are "BrickSet[i]"; each names its launch angle ("Angle<deg>" child).
     engine::GameObject* sets = root->find("BrickSets");

@@ -1,3 +1,5 @@
+#include "screens/menu/rewards/MenuRewardGrant.h"
+#include "screens/menu/PopupParts.h"
 #include "screens/menu/starpass/UIStarPassCellViewItemPanel.h"
 
 #include <string>
@@ -19,12 +21,6 @@ namespace Trelix6 {
 
 namespace {
 
-template <class T>
-engine::WeakRef<T> Part(engine::GameObject& root, std::string_view path) {
-    engine::GameObject* go = root.find(path);
-    return engine::WeakRef<T>(go ? go->getComponent<T>() : nullptr);
-}
-
 void SetColor(const engine::WeakRef<engine::Image>& image, engine::Color color) {
     if (engine::Image* i = image.get()) i->setColor(color);
 }
@@ -37,33 +33,24 @@ void PlayState(const engine::WeakRef<engine::Animator>& animator, const char* st
     if (engine::Animator* a = animator.get()) a->play(state);
 }
 
-// The item's picture: its table row's sprite, which the style sheet maps to a shape icon.
-std::string ItemSprite(const std::string& id) {
-    if (!DataManager::HasInstance()) return {};
-    const auto& items = DataManager::Instance().RawItemDataCollection();
-    if (!items) return {};
-    const auto* row = items->DataDict.find(id);
-    return row && *row && (*row)->SpritePath ? *(*row)->SpritePath : std::string();
-}
-
 }  // namespace
 
 void UIStarPassCellViewItemPanel::OnCreate() {
     engine::GameObject& root = gameObject();
     TheAnimator = engine::WeakRef<engine::Animator>(root.getComponent<engine::Animator>());
-    StarBG = Part<engine::Image>(root, "StarBG");
-    StarIcon = Part<engine::Image>(root, "StarBG/StarIcon");
-    StarIconQuantity = Part<engine::Text>(root, "StarBG/StarIconQuantity");
-    FreeBG = Part<engine::Image>(root, "FreeBG");
-    FreeGetAnimator = Part<engine::Animator>(root, "FreeBG");
-    FreeIcon = Part<engine::Image>(root, "FreeBG/FreeIcon");
-    FreeQuantity = Part<engine::Text>(root, "FreeBG/FreeQuantity");
-    FreeGetBtn = Part<engine::Button>(root, "FreeBG/FreeGetBtn");
-    VIPBG = Part<engine::Image>(root, "VIPBG");
-    VIPGetAnimator = Part<engine::Animator>(root, "VIPBG");
-    VIPIcon = Part<engine::Image>(root, "VIPBG/VIPIcon");
-    VIPQuantity = Part<engine::Text>(root, "VIPBG/VIPQuantity");
-    VIPGetBtn = Part<engine::Button>(root, "VIPBG/VIPGetBtn");
+    StarBG = PopupParts::Find<engine::Image>(root, "StarBG");
+    StarIcon = PopupParts::Find<engine::Image>(root, "StarBG/StarIcon");
+    StarIconQuantity = PopupParts::Find<engine::Text>(root, "StarBG/StarIconQuantity");
+    FreeBG = PopupParts::Find<engine::Image>(root, "FreeBG");
+    FreeGetAnimator = PopupParts::Find<engine::Animator>(root, "FreeBG");
+    FreeIcon = PopupParts::Find<engine::Image>(root, "FreeBG/FreeIcon");
+    FreeQuantity = PopupParts::Find<engine::Text>(root, "FreeBG/FreeQuantity");
+    FreeGetBtn = PopupParts::Find<engine::Button>(root, "FreeBG/FreeGetBtn");
+    VIPBG = PopupParts::Find<engine::Image>(root, "VIPBG");
+    VIPGetAnimator = PopupParts::Find<engine::Animator>(root, "VIPBG");
+    VIPIcon = PopupParts::Find<engine::Image>(root, "VIPBG/VIPIcon");
+    VIPQuantity = PopupParts::Find<engine::Text>(root, "VIPBG/VIPQuantity");
+    VIPGetBtn = PopupParts::Find<engine::Button>(root, "VIPBG/VIPGetBtn");
     for (bool isVip : {true, false})
         if (engine::Button* b = (isVip ? VIPGetBtn : FreeGetBtn).get()) {
             b->onClick().removeAllListeners();
@@ -149,7 +136,7 @@ void UIStarPassCellViewItemPanel::ShowReward(bool isVip) {
     if (key.find(RewardItem::kGoldKey) != std::string::npos)
         sprite = kGoldOneIconSprite;
     else if (key.find(RewardItem::kItemKeyPrefix) != std::string::npos)
-        sprite = ItemSprite(key);
+        sprite = MenuRewardGrant::ItemSprite(key);
     else
         return;
     if (engine::Image* icon = (isVip ? VIPIcon : FreeIcon).get()) icon->setStyleId(sprite);

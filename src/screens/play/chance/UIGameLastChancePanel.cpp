@@ -15,7 +15,7 @@
 #include "play/controller/GameManager.h"
 #include "screens/menu/UIMainMenuPanel.h"
 #include "screens/play/IPlayPopups.h"
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 #include "screens/play/hud/UIGameMainPanel.h"
 
 namespace Trelix6 {

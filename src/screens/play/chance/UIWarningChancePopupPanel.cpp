@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "play/controller/GameManager.h"
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 #include "screens/play/hud/UIGameMainPanel.h"
 
 namespace Trelix6 {

@@ -9,7 +9,7 @@
 #include "engine/anim/LineRenderer.h"
 #include "play/aim/BallDragController.h"
 #include "play/controller/GameManager.h"
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 
 namespace Trelix6 {
 

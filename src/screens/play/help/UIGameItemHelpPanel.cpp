@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 
 namespace Trelix6 {
 

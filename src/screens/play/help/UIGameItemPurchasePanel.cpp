@@ -16,7 +16,7 @@
 #include "screens/menu/UIMainMenuPanel.h"
 #include "screens/menu/UserRewardInfo.h"
 #include "screens/play/IPlayPopups.h"
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 #include "screens/play/hud/UIGameMainPanel.h"
 #include "screens/play/offers/ItemSlots.h"
 
@@ -53,12 +53,7 @@ bool UIGameItemPurchasePanel::inGame() const { return ports_->IsGameState && por
 
 void UIGameItemPurchasePanel::OnCreate() {
     UIPopupPanel::OnCreate();
-    const auto wire = [](engine::GameObject* go, std::function<void()> action) {
-        auto* button = go ? go->getComponent<engine::Button>() : nullptr;
-        if (!button) return;
-        button->onClick().removeAllListeners();
-        button->onClick().addListener(std::move(action));
-    };
+    const auto wire = ScreenFields::OnClick;
     wire(ScreenFields::Find(gameObject(), "CloseBtn"), [this] { OnClickCloseBtn(); });
     for (int i = 0; i < ItemSlots::kCount; ++i) {
         if (const ItemData* entry = ItemSlots::InventoryEntry(i)) {

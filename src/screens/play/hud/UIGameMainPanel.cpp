@@ -30,7 +30,7 @@
 #include "play/controller/GameManager.h"
 #include "screens/menu/UIMainMenuPanel.h"
 #include "screens/play/IPlayPopups.h"
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 #include "screens/play/chance/UIWarningChancePopupPanel.h"
 #include "screens/play/help/UIGameIntroHelpPanel.h"
 #include "screens/play/help/UIGameItemHelpPanel.h"
@@ -625,12 +625,7 @@ void UIGameMainPanel::OpenItemHelp() { openHeldPopup<UIGameItemHelpPanel>("TheUI
 void UIGameMainPanel::OpenItemPurchase() { openHeldPopup<UIGameItemPurchasePanel>("TheUIGameItemPurchasePanel"); }
 
 void UIGameMainPanel::wireOffers() {
-    const auto wire = [](engine::GameObject* go, std::function<void()> action) {
-        auto* button = go ? go->getComponent<engine::Button>() : nullptr;
-        if (!button) return;
-        button->onClick().removeAllListeners();
-        button->onClick().addListener(std::move(action));
-    };
+    const auto wire = ScreenFields::OnClick;
     wire(field("ToggleShootingScrollbarBtn"), [this] { OnClickToggleShootingScrollbarBtn(); });
     wire(field("WarningGiftBoxBtn"), [this] { OnClickWarningGiftBoxBtn(); });
     wire(field("FirstChanceBtn"), [this] { OnClickFirstChanceBtn(); });

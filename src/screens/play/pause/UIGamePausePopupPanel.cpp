@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "play/controller/GameManager.h"
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 #include "screens/play/pause/UIGameTemplatePopupPanel.h"
 
 namespace Trelix6 {
@@ -31,10 +31,7 @@ UIGameTemplatePopupPanel* UIGamePausePopupPanel::confirm() const {
 void UIGamePausePopupPanel::OnCreate() {
     UIPopupPanel::OnCreate();
     const auto wire = [this](std::string_view name, std::function<void()> action) {
-        auto* button = ScreenFields::Component<engine::Button>(gameObject(), name);
-        if (!button) return;
-        button->onClick().removeAllListeners();
-        button->onClick().addListener(std::move(action));
+        ScreenFields::OnClick(ScreenFields::Require(gameObject(), name), std::move(action));
     };
     wire("GotoMainBtn", [this] { OnClickGotoMainBtn(); });
     wire("RetryBtn", [this] { OnClickRetryBtn(); });

@@ -3,17 +3,14 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "framework/localization/LocalizeTMText.h"
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 
 namespace Trelix6 {
 
 void UIGameTemplatePopupPanel::OnCreate() {
     UIPopupPanel::OnCreate();
     const auto wire = [this](std::string_view name, std::function<void()> action) {
-        auto* button = ScreenFields::Component<engine::Button>(gameObject(), name);
-        if (!button) return;
-        button->onClick().removeAllListeners();
-        button->onClick().addListener(std::move(action));
+        ScreenFields::OnClick(ScreenFields::Require(gameObject(), name), std::move(action));
     };
     wire("YesBtn", [this] { OnClickYesBtn(); });
     wire("NoBtn", [this] { OnClickNoBtn(); });

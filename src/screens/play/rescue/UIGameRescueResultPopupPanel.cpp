@@ -13,7 +13,7 @@
 #include "play/controller/GameManager.h"
 #include "screens/menu/UIMainMenuPanel.h"
 #include "screens/play/IPlayPopups.h"
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 #include "screens/play/result/UIGameResultFailurePanel.h"
 #include "screens/play/result/UIGameResultPopupPanel.h"
 

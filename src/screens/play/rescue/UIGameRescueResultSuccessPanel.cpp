@@ -12,7 +12,7 @@
 #include "screens/menu/UIMainMenuPanel.h"
 #include "screens/menu/UserRewardInfo.h"
 #include "screens/play/IPlayPopups.h"
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 #include "screens/play/hud/UIGameMainPanel.h"
 
 namespace Trelix6 {

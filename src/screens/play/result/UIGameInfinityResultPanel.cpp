@@ -4,7 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "play/controller/GameManager.h"
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 #include "screens/play/hud/UIGameMainPanel.h"
 
 namespace Trelix6 {

@@ -13,7 +13,7 @@
 #include "screens/menu/UIMainMenuPanel.h"
 #include "screens/menu/UserRewardInfo.h"
 #include "screens/play/IPlayPopups.h"
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 #include "screens/play/result/ResultTimeLeft.h"
 
 namespace Trelix6 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,14 @@ public:
         engine::GameObject* go = Require(root, name);
         return go ? go->getComponent<T>() : nullptr;
     }
+    // Find(), for a field a layout may leave out: nothing is logged.
+    template <class T>
+    static T* Optional(const engine::GameObject& root, std::string_view name) {
+        engine::GameObject* go = Find(root, name);
+        return go ? go->getComponent<T>() : nullptr;
+    }
+    // The button of `go` (if any) calls only `action` when clicked.
+    static void OnClick(engine::GameObject* go, std::function<void()> action);
     // "Name[i]".
     static std::string Indexed(std::string_view name, int index);
 };

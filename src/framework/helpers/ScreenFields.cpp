@@ -1,6 +1,7 @@
-#include "screens/play/ScreenFields.h"
+#include "framework/helpers/ScreenFields.h"
 
 #include "engine/base/Log.h"
+#include "engine/ui/Button.h"
 
 namespace Trelix6 {
 
@@ -16,6 +17,13 @@ engine::GameObject* ScreenFields::Require(const engine::GameObject& root, std::s
     engine::GameObject* go = Find(root, name);
     if (!go) engine::Log::error(root.path() + ": no field object \"" + std::string(name) + "\"");
     return go;
+}
+
+void ScreenFields::OnClick(engine::GameObject* go, std::function<void()> action) {
+    engine::Button* button = go ? go->getComponent<engine::Button>() : nullptr;
+    if (!button) return;
+    button->onClick().removeAllListeners();
+    button->onClick().addListener(std::move(action));
 }
 
 std::string ScreenFields::Indexed(std::string_view name, int index) {
