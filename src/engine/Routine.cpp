@@ -94,6 +94,11 @@ void RoutineHandle::stop() {
     }
 }
 
+bool RoutineHandle::restart() {
+    auto s = state_.lock();
+    return s && s->scheduler && s->scheduler->requeue(*s);
+}
+
 RoutineState::~RoutineState() {
     if (handle) handle.destroy();
 }

@@ -108,6 +108,11 @@ public:
     explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool isRunning() const;
     void stop();
+    // Puts a routine that waits for the next frame back in line as though it had just been
+    // started: its next step comes on a later frame, after every routine started before now.
+    // What the routine reads is the caller's to reset. False (nothing changes) when it is not
+    // waiting that way: finished, stopped, inside its own step or waiting on something else.
+    bool restart();
     explicit operator bool() const { return isRunning(); }
     void reset() { state_.reset(); }
 
@@ -127,6 +132,7 @@ struct RoutineState {
     long long yieldFrame = 0;
     std::function<bool()> predicate;
     std::shared_ptr<RoutineState> child;
+    std::size_t slot = 0;  // its place in the scheduler's order
     bool running = false;  // inside a resume right now
     bool done = false;
     bool stopRequested = false;

@@ -18,6 +18,7 @@ RoutineHandle RoutineScheduler::start(Routine routine, Behaviour* owner) {
     s->owner = owner;
     if (owner) s->ownerLife = owner->life();
     s->handle.promise().state = s.get();
+    s->slot = routines_.size();
     routines_.push_back(s);
     resume(*s);
     lastStarted_ = s;
@@ -44,6 +45,32 @@ void RoutineScheduler::finish(RoutineState& s) {
     }
 }
 
+bool RoutineScheduler::requeue(RoutineState& s) {
+    if (s.done || s.stopRequested || s.running || s.wait != WaitKind::NextFrame || s.scheduler != this) return false;
+    s.yieldFrame = clock_.frameCount;
+    if (s.slot + 1 == routines_.size()) return true;  // last in line already
+    // Empty slots are squeezed out before the list would have to grow for them.
+    if (!ticking_ && routines_.size() == routines_.capacity()) compact();
+    std::shared_ptr<RoutineState> moved = std::move(routines_[s.slot]);
+    ++vacant_;
+    s.slot = routines_.size();
+    routines_.push_back(std::move(moved));
+    return true;
+}
+
+void RoutineScheduler::compact() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        std::shared_ptr<RoutineState>& s = routines_[i];
+        if (!s || s->done) continue;
+        s->slot = kept;
+        if (kept != i) routines_[kept] = std::move(s);
+        ++kept;
+    }
+    routines_.resize(kept);
+    vacant_ = 0;
+}
+
 bool RoutineScheduler::ready(const RoutineState& s) const {
     if (clock_.frameCount <= s.yieldFrame) return false;
     switch (s.wait) {
@@ -64,6 +91,7 @@ void RoutineScheduler::tick() {
     // removed while ticking, so walking by index over the first n is safe without a copy.
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
+        if (!routines_[i]) continue;  // requeued further on
         RoutineState& s = *routines_[i];
         if (s.done) continue;
         if (s.ownerLife && !s.ownerLife->usable()) {
@@ -73,20 +101,21 @@ void RoutineScheduler::tick() {
         if (ready(s)) resume(s);
     }
     ticking_ = false;
-    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
+    compact();
 }
 
 void RoutineScheduler::stopAllOf(const Behaviour* owner) {
     for (auto& s : routines_)
-        if (s->owner == owner && !s->done) RoutineHandle(s).stop();
-    if (!ticking_)
-        std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
+        if (s && s->owner == owner && !s->done) RoutineHandle(s).stop();
+    if (!ticking_) compact();
 }
 
 void RoutineScheduler::clear() {
     auto all = std::move(routines_);
     routines_.clear();
+    vacant_ = 0;
     for (auto& s : all) {
+        if (!s) continue;
         s->done = true;
         if (s->handle && !s->running) {
             s->handle.destroy();

@@ -20,7 +20,9 @@ public:
     void tick();
     void stopAllOf(const Behaviour* owner);
     void clear();
-    std::size_t count() const { return routines_.size(); }
+    // See RoutineHandle::restart.
+    bool requeue(RoutineState& s);
+    std::size_t count() const { return routines_.size() - vacant_; }
 
     const FrameClock& clock() const { return clock_; }
     // The state of the routine most recently started (for child routines).
@@ -30,9 +32,13 @@ private:
     void resume(RoutineState& s);
     bool ready(const RoutineState& s) const;
     void finish(RoutineState& s);
+    void compact();
 
     const FrameClock& clock_;
+    // In the order they run; a requeued routine leaves an empty slot behind until the next
+    // compaction.
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::size_t vacant_ = 0;
     std::weak_ptr<RoutineState> lastStarted_;
     bool ticking_ = false;
 };

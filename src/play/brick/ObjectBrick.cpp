@@ -620,22 +620,34 @@ void ObjectBrick::showExtraBallText(std::int32_t count) {
 
 void ObjectBrick::DoTriggerHit() {
     if (!HPText.Present) return;
-    crtTriggerHit_.stop();
     HPText.LocalScale = {1.0f, 1.0f, 1.0f};
     UpdateColorize();
+    triggerHit_.From = TheRenderers.empty() ? engine::Color::white() : TheRenderers[0].TheColor;
+    triggerHit_.To = world_ ? world_->Context().Scene.TriggerColor : engine::Color::white();
+    triggerHit_.Elapsed = 0.0f;
+    // A brick is hit again long before its pulse ends: the running pulse starts over in
+    // place (its first step here, the rest from the next frame on, last in line as a new
+    // routine would be) instead of a new routine per hit.
+    if (crtTriggerHit_.restart()) {
+        stepTriggerHit();
+        return;
+    }
+    crtTriggerHit_.stop();
     crtTriggerHit_ = startRoutine(etorTriggerHit());
 }
 
+void ObjectBrick::stepTriggerHit() {
+    const float t = triggerHit_.Elapsed / 0.1f;
+    HPText.LocalScale = {1.0f + 0.8f * t, 1.0f + 0.8f * t, 1.0f};
+    if (blockData_.IsColorize && !TheRenderers.empty())
+        TheRenderers[0].TheColor = lerpColor(triggerHit_.From, triggerHit_.To, t);
+}
+
 engine::Routine ObjectBrick::etorTriggerHit() {
-    const engine::Color from = TheRenderers.empty() ? engine::Color::white() : TheRenderers[0].TheColor;
-    const engine::Color to = world_ ? world_->Context().Scene.TriggerColor : engine::Color::white();
-    float elapsed = 0.0f;
-    while (elapsed < 0.1f) {
-        const float t = elapsed / 0.1f;
-        HPText.LocalScale = {1.0f + 0.8f * t, 1.0f + 0.8f * t, 1.0f};
-        if (blockData_.IsColorize && !TheRenderers.empty()) TheRenderers[0].TheColor = lerpColor(from, to, t);
+    while (triggerHit_.Elapsed < 0.1f) {
+        stepTriggerHit();
         co_await engine::NextFrame{};
-        elapsed += engine::Time::deltaTime();
+        triggerHit_.Elapsed += engine::Time::deltaTime();
     }
     HPText.LocalScale = {1.0f, 1.0f, 1.0f};
     UpdateColorize();

@@ -149,6 +149,7 @@ private:
     void spawnEffect(engine::ObjectPool* pool, bool scaleByScreen);
 
     void DoTriggerHit();
+    void stepTriggerHit();
     void DoTriggerItem();
     engine::Routine etorTriggerHit();
     engine::Routine etorTriggerItem();
@@ -198,6 +199,12 @@ private:
         float ReturnVelocity = 0.0f;
         engine::Vector2 MoveTargetPoint;
     } absorb_;
+
+    // The hit pulse's progress; it lives here so that a new hit restarts the running pulse.
+    struct TriggerHitParam {
+        float Elapsed = 0.0f;
+        engine::Color From, To;
+    } triggerHit_;
 
     engine::Color colorlizeOutColor_ = engine::Color::white();
     long long lastDamageActionFrameCount_ = -1;

@@ -120,6 +120,73 @@ TEST_F(RoutineTest, AwaitingARoutineRunsItAsAChild) {
     EXPECT_EQ(log, (std::vector<std::string>{"parent-start", "child-start", "child-end", "parent-end"}));
 }
 
+Routine named(std::vector<std::string>& log, std::string name) {
+    while (true) {
+        log.push_back(name);
+        co_await NextFrame{};
+    }
+}
+// Restarts `target` in its step while `armed` holds; logs whether that was taken.
+Routine restarter(std::vector<std::string>& log, RoutineHandle& target, bool& armed) {
+    while (true) {
+        if (armed) log.push_back(target.restart() ? "restarted" : "refused");
+        armed = false;
+        co_await NextFrame{};
+    }
+}
+
+TEST_F(RoutineTest, ARestartedRoutineStepsOnTheNextFrameLastInLine) {
+    bool armed = false;
+    RoutineHandle b;
+    owner->startRoutine(restarter(log, b, armed));
+    RoutineHandle a = owner->startRoutine(named(log, "a"));
+    b = owner->startRoutine(named(log, "b"));
+    owner->startRoutine(named(log, "c"));
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+    log.clear();
+    EXPECT_TRUE(a.restart());
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "c", "a"}));
+    // Restarted by a routine ahead of it, it waits for the next frame as a new routine would.
+    log.clear();
+    armed = true;
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"restarted", "c", "a"}));
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"c", "a", "b"}));
+    EXPECT_EQ(engine.scheduler().count(), 4u);
+}
+
+TEST_F(RoutineTest, OnlyARoutineWaitingForTheNextFrameRestarts) {
+    bool done = false;
+    RoutineHandle waiting = owner->startRoutine(waitGame(done));
+    EXPECT_FALSE(waiting.restart());
+    RoutineHandle stopped = owner->startRoutine(named(log, "x"));
+    stopped.stop();
+    EXPECT_FALSE(stopped.restart());
+    RoutineHandle finished = owner->startRoutine(steps(log));
+    frames(2);
+    EXPECT_FALSE(finished.restart());
+    EXPECT_FALSE(RoutineHandle{}.restart());
+    RoutineHandle self;
+    bool armed = true;
+    self = owner->startRoutine(restarter(log, self, armed));
+    EXPECT_EQ(log.back(), "refused") << "not from inside its own step";
+}
+
+TEST_F(RoutineTest, RestartingOverAndOverKeepsTheLineTight) {
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < 8; ++i) handles.push_back(owner->startRoutine(named(log, std::to_string(i))));
+    for (int round = 0; round < 1000; ++round) ASSERT_TRUE(handles[static_cast<std::size_t>(round % 8)].restart());
+    EXPECT_EQ(engine.scheduler().count(), 8u);
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7"}));
+}
+
 Routine selfStopping(RoutineHandle& self, int& ticks) {
     ++ticks;
     co_await NextFrame{};

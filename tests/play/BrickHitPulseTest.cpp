@@ -1,0 +1,142 @@
+#include "PlayFixture.h"
+
+#include <array>
+
+namespace playtest {
+
+// What a hit shows on a brick: its HP text swells from 1 to 1.8 over a tenth of a second
+// while the body runs from its colour before the hit toward the trigger colour, then both
+// settle back (scale 1, the colour of the hit points left).
+class BrickHitPulseTest : public PlayFixture {
+protected:
+    static constexpr engine::Color kTrigger{1.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr std::array<engine::Color, 5> kBands{
+        engine::Color{0.1f, 0.2f, 0.3f, 1.0f}, engine::Color{0.2f, 0.4f, 0.6f, 1.0f},
+        engine::Color{0.3f, 0.6f, 0.9f, 1.0f}, engine::Color{0.4f, 0.8f, 0.2f, 1.0f},
+        engine::Color{0.5f, 0.1f, 0.7f, 1.0f}};
+
+    ObjectBrick* brick = nullptr;
+
+    // (5, 6) holds 41 of the board's highest 100 hit points: one hit takes it down a colour band.
+    void SetUp() override {
+        tables.SetBandColors(kBands);
+        world.Context().Scene.TriggerColor = kTrigger;
+        MapBuilder m(13);
+        m.put(5, 6, "BLK001", 41).put(1, 9, "BLK001", 100);
+        startNormal(m, 1);
+        brick = brickAt(5, 6);
+        ASSERT_NE(brick, nullptr);
+    }
+    void hit() {
+        std::int32_t code = 0;
+        brick->OnBallContact(*ball(), code);
+    }
+    engine::Color healthColour() const { return tables.GetNormalizedColor(brick->HealthPoint(), 100); }
+    float scale() const { return brick->HPText.LocalScale.x; }
+    engine::Color body() const { return brick->TheRenderers[0].TheColor; }
+
+    static engine::Color lerp(engine::Color a, engine::Color b, float t) {
+        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    }
+    static void expectColour(engine::Color got, engine::Color want, const std::string& where) {
+        EXPECT_FLOAT_EQ(got.r, want.r) << where;
+        EXPECT_FLOAT_EQ(got.g, want.g) << where;
+        EXPECT_FLOAT_EQ(got.b, want.b) << where;
+        EXPECT_FLOAT_EQ(got.a, want.a) << where;
+    }
+    // Steps through a pulse that began with the body at `from`, checking every frame up to
+    // and past its end; returns the number of frames it ran.
+    int expectWholePulse(engine::Color from, float dt = kDt) {
+        float elapsed = 0.0f;
+        int frames = 0;
+        while (true) {
+            step(1, dt);
+            elapsed += dt;
+            ++frames;
+            const std::string where = "frame " + std::to_string(frames);
+            if (elapsed >= 0.1f) break;
+            const float t = elapsed / 0.1f;
+            EXPECT_FLOAT_EQ(scale(), 1.0f + 0.8f * t) << where;
+            EXPECT_FLOAT_EQ(brick->HPText.LocalScale.y, 1.0f + 0.8f * t) << where;
+            expectColour(body(), lerp(from, kTrigger, t), where);
+        }
+        EXPECT_EQ(scale(), 1.0f) << "settled";
+        expectColour(body(), healthColour(), "settled");
+        step(3, dt);
+        EXPECT_EQ(scale(), 1.0f) << "stays settled";
+        expectColour(body(), healthColour(), "stays settled");
+        return frames;
+    }
+};
+
+TEST_F(BrickHitPulseTest, AHitSwellsTheTextAndTintsTheBodyForATenthOfASecondThenSettles) {
+    const engine::Color before = body();
+    expectColour(before, kBands[2], "before the hit");
+    hit();
+    EXPECT_EQ(brick->HealthPoint(), 40);
+    EXPECT_EQ(brick->HPText.Text, "40");
+    // The hit itself shows the new colour at scale 1; the pulse moves from the next frame on.
+    EXPECT_EQ(scale(), 1.0f);
+    expectColour(body(), kBands[1], "the frame of the hit");
+    EXPECT_EQ(expectWholePulse(before), 7);
+}
+
+TEST_F(BrickHitPulseTest, AHitDuringThePulseStartsItOver) {
+    hit();
+    step(3);
+    ASSERT_GT(scale(), 1.2f);
+    const engine::Color before = healthColour();
+    hit();
+    EXPECT_EQ(scale(), 1.0f);
+    expectColour(body(), healthColour(), "the frame of the second hit");
+    expectWholePulse(before);
+    // Two hits in one frame: the second starts the pulse over from its own first step.
+    hit();
+    step(2);
+    hit();
+    const engine::Color beforeLast = healthColour();
+    hit();
+    EXPECT_EQ(scale(), 1.0f);
+    expectWholePulse(beforeLast);
+}
+
+TEST_F(BrickHitPulseTest, APausedGameHoldsThePulse) {
+    hit();
+    step(2);
+    const float held = scale();
+    engine::Time::setTimeScale(0.0f);
+    step(5);
+    EXPECT_EQ(scale(), held);
+    engine::Time::setTimeScale(1.0f);
+    step(6);
+    EXPECT_EQ(scale(), 1.0f);
+    expectColour(body(), healthColour(), "settled after the pause");
+}
+
+TEST_F(BrickHitPulseTest, AHiddenBrickKeepsThePulseWhereItStoodUntilItsNextHit) {
+    hit();
+    step(2);
+    const float held = scale();
+    const engine::Color heldColour = body();
+    brick->gameObject().setActive(false);
+    step(3);
+    brick->gameObject().setActive(true);
+    step(10);
+    EXPECT_EQ(scale(), held) << "a stopped pulse does not settle";
+    expectColour(body(), heldColour, "a stopped pulse does not settle");
+    const engine::Color before = healthColour();
+    hit();
+    EXPECT_EQ(scale(), 1.0f);
+    expectWholePulse(before);
+}
+
+TEST_F(BrickHitPulseTest, ABrickDestroyedMidPulseLeavesQuietly) {
+    hit();
+    step(2);
+    brick->Destroy(true);
+    hit();  // a ball meeting it in the frame it goes
+    step(10);
+    EXPECT_EQ(brickAt(5, 6), nullptr);
+}
+
+}  // namespace playtest
