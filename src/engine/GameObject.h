@@ -43,6 +43,8 @@ public:
     GameObject* parent() const { return parent_; }
     // Moves this object under `newParent` (null: the scene root), keeping local values.
     void setParent(GameObject* newParent);
+    // Room for this many children, so that taking them back later costs no allocation.
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* child(int index) const;

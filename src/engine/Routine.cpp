@@ -70,19 +70,21 @@ void WaitUntil::await_suspend(Routine::Handle h) {
     stateOf(h).predicate = std::move(predicate);
 }
 
+void WaitRestart::await_suspend(Routine::Handle h) const { setWait(h, WaitKind::Restart, 0.0); }
+
 void WaitWhile::await_suspend(Routine::Handle h) {
     setWait(h, WaitKind::While, 0.0);
     stateOf(h).predicate = std::move(predicate);
 }
 
 bool RoutineHandle::isRunning() const {
-    auto s = state_.lock();
+    const RoutineState* s = live();
     return s && !s->done && !s->stopRequested;
 }
 
 void RoutineHandle::stop() {
-    auto s = state_.lock();
-    if (!s || s->done) return;
+    if (!live() || raw_->done) return;
+    auto s = state_.lock();  // held while its frame goes, whatever that frees
     s->stopRequested = true;
     if (s->child) RoutineHandle(s->child).stop();
     if (!s->running) {
@@ -95,7 +97,7 @@ void RoutineHandle::stop() {
 }
 
 bool RoutineHandle::restart() {
-    auto s = state_.lock();
+    RoutineState* s = live();
     return s && s->scheduler && s->scheduler->requeue(*s);
 }
 

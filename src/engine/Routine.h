@@ -50,7 +50,7 @@ private:
     Handle handle_{};
 };
 
-enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, While, Child };
+enum class WaitKind { None, NextFrame, Seconds, RealSeconds, Until, While, Child, Restart };
 
 struct Routine::promise_type {
     RoutineState* state = nullptr;  // set when started
@@ -101,23 +101,40 @@ struct WaitWhile {
     void await_resume() const noexcept {}
 };
 
+// Waits, without a turn of its own, until RoutineHandle::restart puts the routine back in
+// line: a routine that is started over and over can keep its frame between runs.
+struct WaitRestart {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
 // Weak handle to a started routine, held in the crt… fields of behaviours.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
+    explicit RoutineHandle(const std::shared_ptr<RoutineState>& s) : state_(s), raw_(s.get()) {}
     bool isRunning() const;
     void stop();
-    // Puts a routine that waits for the next frame back in line as though it had just been
-    // started: its next step comes on a later frame, after every routine started before now.
-    // What the routine reads is the caller's to reset. False (nothing changes) when it is not
-    // waiting that way: finished, stopped, inside its own step or waiting on something else.
+    // Puts a routine that waits for the next frame (or in WaitRestart) back in line as though
+    // it had just been started: its next step comes on a later frame, after every routine
+    // started before now. What the routine reads is the caller's to reset. False (nothing
+    // changes) when it is not waiting that way: finished, stopped, inside its own step or
+    // waiting on something else.
     bool restart();
     explicit operator bool() const { return isRunning(); }
-    void reset() { state_.reset(); }
+    void reset() {
+        state_.reset();
+        raw_ = nullptr;
+    }
 
 private:
+    // The state while it lives; routines run on one thread, so a live weak reference lets the
+    // handle use the plain pointer without taking a strong reference each time.
+    RoutineState* live() const { return state_.expired() ? nullptr : raw_; }
+
     std::weak_ptr<RoutineState> state_;
+    RoutineState* raw_ = nullptr;
 };
 
 class RoutineScheduler;

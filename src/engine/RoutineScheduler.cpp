@@ -46,7 +46,9 @@ void RoutineScheduler::finish(RoutineState& s) {
 }
 
 bool RoutineScheduler::requeue(RoutineState& s) {
-    if (s.done || s.stopRequested || s.running || s.wait != WaitKind::NextFrame || s.scheduler != this) return false;
+    if (s.done || s.stopRequested || s.running || s.scheduler != this) return false;
+    if (s.wait != WaitKind::NextFrame && s.wait != WaitKind::Restart) return false;
+    s.wait = WaitKind::NextFrame;
     s.yieldFrame = clock_.frameCount;
     if (s.slot + 1 == routines_.size()) return true;  // last in line already
     // Empty slots are squeezed out before the list would have to grow for them.
@@ -81,6 +83,7 @@ bool RoutineScheduler::ready(const RoutineState& s) const {
         case WaitKind::Until: return s.predicate && s.predicate();
         case WaitKind::While: return !(s.predicate && s.predicate());
         case WaitKind::Child: return !s.child || s.child->done;
+        case WaitKind::Restart: return false;
     }
     return true;
 }

@@ -31,7 +31,18 @@ GameObject* ObjectPool::makeCopy() {
     }
     go->setActive(false);
     if (go->parent() != &gameObject()) go->setParent(&gameObject());
+    reserveFor(++copiesMade_);
     return go;
+}
+
+// Handing out and taking back never allocate: the lists and the pool's object keep room for
+// every copy made (grown by doubling, as copies are made).
+void ObjectPool::reserveFor(std::size_t copies) {
+    if (copies <= reserved_) return;
+    reserved_ = std::max(copies, 2 * reserved_);
+    spawned_.reserve(reserved_);
+    idle_.reserve(reserved_);
+    gameObject().reserveChildren(reserved_ + static_cast<std::size_t>(gameObject().childCount()));
 }
 
 void ObjectPool::preload(int count) {

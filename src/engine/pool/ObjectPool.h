@@ -52,12 +52,15 @@ private:
     GameObject* makeCopy();
     std::string label() const;
     static void prune(std::vector<WeakRef<GameObject>>& list);
+    void reserveFor(std::size_t copies);
 
     Factory factory_;
     std::string templateName_;
     int preloadCount_ = 0;
     std::vector<WeakRef<GameObject>> spawned_;
     std::vector<WeakRef<GameObject>> idle_;
+    std::size_t copiesMade_ = 0;
+    std::size_t reserved_ = 0;
 };
 
 }  // namespace engine

@@ -98,6 +98,8 @@ void ObjectBrick::Init(const BlockData& aBlockData, std::int32_t aHealthPoint, s
     UpdateColorize();
     EnableBrick(vertIndex_ < 13);
     actAppearanceState();
+    // The hit pulse's routine is made here, waiting, so that hits in flight only restart it.
+    if (HPText.Present && !crtTriggerHit_.isRunning()) crtTriggerHit_ = startRoutine(etorTriggerHit());
 }
 
 void ObjectBrick::initRescueImage() {
@@ -625,15 +627,14 @@ void ObjectBrick::DoTriggerHit() {
     triggerHit_.From = TheRenderers.empty() ? engine::Color::white() : TheRenderers[0].TheColor;
     triggerHit_.To = world_ ? world_->Context().Scene.TriggerColor : engine::Color::white();
     triggerHit_.Elapsed = 0.0f;
-    // A brick is hit again long before its pulse ends: the running pulse starts over in
-    // place (its first step here, the rest from the next frame on, last in line as a new
-    // routine would be) instead of a new routine per hit.
-    if (crtTriggerHit_.restart()) {
-        stepTriggerHit();
-        return;
-    }
+    stepTriggerHit();
+    // Its pulse routine waits between hits and is restarted in place (the first step was just
+    // done, the rest follow from the next frame on, last in line as a new routine would be)
+    // instead of a new routine per hit.
+    if (crtTriggerHit_.restart()) return;
     crtTriggerHit_.stop();
     crtTriggerHit_ = startRoutine(etorTriggerHit());
+    crtTriggerHit_.restart();
 }
 
 void ObjectBrick::stepTriggerHit() {
@@ -644,13 +645,18 @@ void ObjectBrick::stepTriggerHit() {
 }
 
 engine::Routine ObjectBrick::etorTriggerHit() {
-    while (triggerHit_.Elapsed < 0.1f) {
-        stepTriggerHit();
-        co_await engine::NextFrame{};
-        triggerHit_.Elapsed += engine::Time::deltaTime();
+    // A hit restarts it (triggerHit_ reset, the first step done) in an earlier frame.
+    while (true) {
+        co_await engine::WaitRestart{};
+        while (true) {
+            triggerHit_.Elapsed += engine::Time::deltaTime();
+            if (triggerHit_.Elapsed >= 0.1f) break;
+            stepTriggerHit();
+            co_await engine::NextFrame{};
+        }
+        HPText.LocalScale = {1.0f, 1.0f, 1.0f};
+        UpdateColorize();
     }
-    HPText.LocalScale = {1.0f, 1.0f, 1.0f};
-    UpdateColorize();
 }
 
 void ObjectBrick::DoTriggerItem() {

@@ -177,6 +177,26 @@ TEST_F(RoutineTest, OnlyARoutineWaitingForTheNextFrameRestarts) {
     EXPECT_EQ(log.back(), "refused") << "not from inside its own step";
 }
 
+Routine parked(std::vector<std::string>& log) {
+    while (true) {
+        co_await WaitRestart{};
+        log.push_back("run");
+    }
+}
+
+TEST_F(RoutineTest, AParkedRoutineTakesNoStepUntilRestarted) {
+    RoutineHandle h = owner->startRoutine(parked(log));
+    frames(3);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(h.isRunning());
+    EXPECT_TRUE(h.restart());
+    EXPECT_TRUE(log.empty()) << "its step waits for the next frame";
+    frames(3);
+    EXPECT_EQ(log, std::vector<std::string>{"run"});
+    ownerObject->setActive(false);
+    EXPECT_FALSE(h.restart()) << "stopped with its object";
+}
+
 TEST_F(RoutineTest, RestartingOverAndOverKeepsTheLineTight) {
     std::vector<RoutineHandle> handles;
     for (int i = 0; i < 8; ++i) handles.push_back(owner->startRoutine(named(log, std::to_string(i))));
