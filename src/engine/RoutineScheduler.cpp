@@ -51,8 +51,12 @@ bool RoutineScheduler::requeue(RoutineState& s) {
     s.wait = WaitKind::NextFrame;
     s.yieldFrame = clock_.frameCount;
     if (s.slot + 1 == routines_.size()) return true;  // last in line already
-    // Empty slots are squeezed out before the list would have to grow for them.
-    if (!ticking_ && routines_.size() == routines_.capacity()) compact();
+    // Empty slots are squeezed out before the list would have to grow for them; the list
+    // grows when that leaves little room, so that squeezing stays rare.
+    if (!ticking_ && routines_.size() == routines_.capacity()) {
+        compact();
+        if (routines_.size() * 8 > routines_.capacity()) routines_.reserve(routines_.capacity() * 2);
+    }
     std::shared_ptr<RoutineState> moved = std::move(routines_[s.slot]);
     ++vacant_;
     s.slot = routines_.size();
@@ -65,8 +69,10 @@ void RoutineScheduler::compact() {
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         std::shared_ptr<RoutineState>& s = routines_[i];
         if (!s || s->done) continue;
-        s->slot = kept;
-        if (kept != i) routines_[kept] = std::move(s);
+        if (kept != i) {
+            s->slot = kept;
+            routines_[kept] = std::move(s);
+        }
         ++kept;
     }
     routines_.resize(kept);

@@ -1,6 +1,7 @@
 #include "play/brick/ObjectBrick.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -76,6 +77,7 @@ void ObjectBrick::Init(const BlockData& aBlockData, std::int32_t aHealthPoint, s
                        std::int32_t aOriginHorzIndex, std::int32_t aOriginVertIndex, std::int32_t aHorzIndex,
                        std::int32_t aVertIndex, const std::string& aColorID, float appearMomentumRatio) {
     blockData_ = aBlockData;
+    healthColorMemo_ = {};
     if (!TheCollider) TheCollider = gameObject().getComponent<engine::Collider2DComponent>();
     if (blockData_.ActionTypeInt == Constant::BrickActionTypeRescueImg) initRescueImage();
     transform().setLocalScale({1.0f, 1.0f, 1.0f});
@@ -153,7 +155,9 @@ void ObjectBrick::UpdateFeature() {
 void ObjectBrick::UpdateHPText(std::int32_t prevHP) {
     if (!HPText.Present) return;
     if (prevHP == -9999) {
-        HPText.Text = std::to_string(healthPoint_);
+        // Written in place: every hit changes the text.
+        char digits[16];
+        HPText.Text.assign(digits, std::to_chars(digits, digits + sizeof digits, healthPoint_).ptr);
         return;
     }
     crtUpdateHPText_.stop();
@@ -173,8 +177,14 @@ engine::Routine ObjectBrick::etorUpdateHPText(std::int32_t prevHP) {
 }
 
 engine::Color ObjectBrick::healthColor() const {
-    if (!world_ || !world_->Context().Tables) return TheRenderers[0].TheColor;
-    return world_->Context().Tables->GetNormalizedColor(healthPoint_, world_->HighestBrickHP());
+    const IPlayTables* tables = world_ ? world_->Context().Tables : nullptr;
+    if (!tables) return TheRenderers[0].TheColor;
+    // The band colours are fixed once the tables are loaded.
+    HealthColorMemo& memo = healthColorMemo_;
+    const std::int32_t highest = world_->HighestBrickHP();
+    if (memo.Tables != tables || memo.HealthPoint != healthPoint_ || memo.HighestHP != highest)
+        memo = {tables, healthPoint_, highest, tables->GetNormalizedColor(healthPoint_, highest)};
+    return memo.TheColor;
 }
 
 void ObjectBrick::UpdateColorize() {
@@ -480,7 +490,7 @@ void ObjectBrick::spawnEffect(engine::ObjectPool* pool, bool scaleByScreen) {
 // --- Hit response --------------------------------------------------------------------------
 
 void ObjectBrick::resetDamageBookkeeping() {
-    damageActionGridCache_.clear();
+    if (!damageActionGridCache_.empty()) damageActionGridCache_.clear();
     lastDamageActionFrameCount_ = engine::Time::frameCount();
 }
 

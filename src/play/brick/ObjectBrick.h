@@ -20,6 +20,7 @@
 
 namespace Trelix6 {
 
+class IPlayTables;
 class ObjectBall;
 class TXWorld;
 
@@ -207,6 +208,14 @@ private:
     } triggerHit_;
 
     engine::Color colorlizeOutColor_ = engine::Color::white();
+    // The last health colour looked up and what it was looked up for: a hit asks for the
+    // colour twice, once before and once after its damage.
+    struct HealthColorMemo {
+        const IPlayTables* Tables = nullptr;
+        std::int32_t HealthPoint = 0, HighestHP = 0;
+        engine::Color TheColor;
+    };
+    mutable HealthColorMemo healthColorMemo_;
     long long lastDamageActionFrameCount_ = -1;
     std::unordered_set<std::int32_t> damageActionGridCache_;
 
