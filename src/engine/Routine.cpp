@@ -93,6 +93,7 @@ void RoutineHandle::stop() {
             s->handle.destroy();
             s->handle = {};
         }
+        if (s->parked && s->scheduler) s->scheduler->unpark(*s);
     }
 }
 

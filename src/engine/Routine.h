@@ -149,7 +149,8 @@ struct RoutineState {
     long long yieldFrame = 0;
     std::function<bool()> predicate;
     std::shared_ptr<RoutineState> child;
-    std::size_t slot = 0;  // its place in the scheduler's order
+    std::size_t slot = 0;  // its place in the scheduler's order, or in its parked list
+    bool parked = false;   // in WaitRestart, out of line
     bool running = false;  // inside a resume right now
     bool done = false;
     bool stopRequested = false;

@@ -32,7 +32,33 @@ void RoutineScheduler::resume(RoutineState& s) {
     s.running = true;
     s.handle.resume();
     s.running = false;
-    if (s.handle.done() || s.stopRequested) finish(s);
+    if (s.handle.done() || s.stopRequested)
+        finish(s);
+    else if (s.wait == WaitKind::Restart)
+        park(s);
+}
+
+void RoutineScheduler::park(RoutineState& s) {
+    std::shared_ptr<RoutineState> held = std::move(routines_[s.slot]);
+    ++vacant_;
+    s.parked = true;
+    s.slot = parked_.size();
+    parked_.push_back(std::move(held));
+    // Room in line for every routine several times over, taken while routines are made: the
+    // restarts that follow (many a frame) then neither grow the line nor squeeze it often.
+    const std::size_t room = 4 * count();
+    if (routines_.capacity() < room) routines_.reserve(2 * room);
+}
+
+std::shared_ptr<RoutineState> RoutineScheduler::unpark(RoutineState& s) {
+    std::shared_ptr<RoutineState> held = std::move(parked_[s.slot]);
+    if (s.slot + 1 != parked_.size()) {
+        parked_[s.slot] = std::move(parked_.back());
+        parked_[s.slot]->slot = s.slot;
+    }
+    parked_.pop_back();
+    s.parked = false;
+    return held;
 }
 
 void RoutineScheduler::finish(RoutineState& s) {
@@ -50,15 +76,20 @@ bool RoutineScheduler::requeue(RoutineState& s) {
     if (s.wait != WaitKind::NextFrame && s.wait != WaitKind::Restart) return false;
     s.wait = WaitKind::NextFrame;
     s.yieldFrame = clock_.frameCount;
-    if (s.slot + 1 == routines_.size()) return true;  // last in line already
-    // Empty slots are squeezed out before the list would have to grow for them; the list
-    // grows when that leaves little room, so that squeezing stays rare.
+    if (!s.parked && s.slot + 1 == routines_.size()) return true;  // last in line already
+    // Empty slots are squeezed out before the list would have to grow for them; it grows
+    // only when that leaves it more than half full.
     if (!ticking_ && routines_.size() == routines_.capacity()) {
         compact();
-        if (routines_.size() * 8 > routines_.capacity()) routines_.reserve(routines_.capacity() * 2);
+        if (routines_.size() * 2 > routines_.capacity()) routines_.reserve(routines_.capacity() * 2);
     }
-    std::shared_ptr<RoutineState> moved = std::move(routines_[s.slot]);
-    ++vacant_;
+    std::shared_ptr<RoutineState> moved;
+    if (s.parked) {
+        moved = unpark(s);
+    } else {
+        moved = std::move(routines_[s.slot]);
+        ++vacant_;
+    }
     s.slot = routines_.size();
     routines_.push_back(std::move(moved));
     return true;
@@ -116,6 +147,12 @@ void RoutineScheduler::tick() {
 void RoutineScheduler::stopAllOf(const Behaviour* owner) {
     for (auto& s : routines_)
         if (s && s->owner == owner && !s->done) RoutineHandle(s).stop();
+    // A stopped parked routine leaves the parked list at once; the last one takes its place.
+    for (std::size_t i = 0; i < parked_.size();) {
+        const RoutineState* p = parked_[i].get();
+        if (p->owner == owner && !p->done) RoutineHandle(parked_[i]).stop();
+        if (i < parked_.size() && parked_[i].get() == p) ++i;
+    }
     if (!ticking_) compact();
 }
 
@@ -123,6 +160,8 @@ void RoutineScheduler::clear() {
     auto all = std::move(routines_);
     routines_.clear();
     vacant_ = 0;
+    for (auto& s : parked_) all.push_back(std::move(s));
+    parked_.clear();
     for (auto& s : all) {
         if (!s) continue;
         s->done = true;

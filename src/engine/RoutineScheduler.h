@@ -22,7 +22,9 @@ public:
     void clear();
     // See RoutineHandle::restart.
     bool requeue(RoutineState& s);
-    std::size_t count() const { return routines_.size() - vacant_; }
+    std::size_t count() const { return routines_.size() - vacant_ + parked_.size(); }
+    // Takes a parked routine out of the parked list (see WaitRestart); internal.
+    std::shared_ptr<RoutineState> unpark(RoutineState& s);
 
     const FrameClock& clock() const { return clock_; }
     // The state of the routine most recently started (for child routines).
@@ -33,12 +35,15 @@ private:
     bool ready(const RoutineState& s) const;
     void finish(RoutineState& s);
     void compact();
+    void park(RoutineState& s);
 
     const FrameClock& clock_;
     // In the order they run; a requeued routine leaves an empty slot behind until the next
     // compaction.
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::size_t vacant_ = 0;
+    // Routines in WaitRestart: out of line, they take no turn until restarted.
+    std::vector<std::shared_ptr<RoutineState>> parked_;
     std::weak_ptr<RoutineState> lastStarted_;
     bool ticking_ = false;
 };

@@ -195,6 +195,18 @@ TEST_F(RoutineTest, AParkedRoutineTakesNoStepUntilRestarted) {
     EXPECT_EQ(log, std::vector<std::string>{"run"});
     ownerObject->setActive(false);
     EXPECT_FALSE(h.restart()) << "stopped with its object";
+    EXPECT_EQ(engine.scheduler().count(), 0u);
+
+    ownerObject->setActive(true);
+    RoutineHandle again = owner->startRoutine(parked(log));
+    RoutineHandle other = owner->startRoutine(parked(log));
+    EXPECT_EQ(engine.scheduler().count(), 2u);
+    other.stop();
+    EXPECT_EQ(engine.scheduler().count(), 1u);
+    engine.destroy(*ownerObject);
+    frames(1);
+    EXPECT_FALSE(again.isRunning()) << "stopped with its owner";
+    EXPECT_EQ(engine.scheduler().count(), 0u);
 }
 
 TEST_F(RoutineTest, RestartingOverAndOverKeepsTheLineTight) {
