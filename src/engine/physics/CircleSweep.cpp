@@ -169,6 +169,105 @@ bool CircleSweep::sweepConvex(std::span<const Vector2> vertices, std::span<const
     return found;
 }
 
+// The quad's sweep repeats sweepConvex's steps for a solid piece with four faces, in the
+// same float operations and order; the plane distances, edges and face-end limits it shares
+// between steps are the very values the general code computes each time.
+bool CircleSweep::makeQuad(std::span<const Vector2> vertices, std::span<const Vector2> normals, bool solid,
+                           SolidQuad& quad) {
+    if (!solid || vertices.size() != 4 || normals.size() != 4) return false;
+    for (const Vector2 n : normals)
+        if (isZero(n)) return false;
+    for (int i = 0; i < 4; ++i) {
+        quad.vertices[i] = vertices[i];
+        quad.normals[i] = normals[i];
+        const Vector2 e = vertices[(i + 1) % 4] - vertices[i];
+        const float len2 = Vector2::dot(e, e);
+        quad.edges[i] = e;
+        quad.edgeLength2[i] = len2;
+        quad.faceStart[i] = -kFaceEndTolerance * len2;
+        quad.faceEnd[i] = (1.0f + kFaceEndTolerance) * len2;
+    }
+    return true;
+}
+
+CircleSweep::Separation CircleSweep::quadSeparation(const SolidQuad& quad, const std::array<float, 4>& planes,
+                                                    const SweepInput& in) {
+    const Vector2 p = in.origin;
+    int inside = -1;
+    float sMax = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 4; ++i) {
+        if (planes[i] > sMax) {
+            sMax = planes[i];
+            inside = i;
+        }
+    }
+    if (inside >= 0 && sMax <= 0.0f) return {sMax, quad.normals[inside], p - quad.normals[inside] * sMax};
+    Separation best{std::numeric_limits<float>::infinity(), Vector2::up(), quad.vertices[0]};
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 a = quad.vertices[i];
+        const Vector2 e = quad.edges[i];
+        const float along = Vector2::dot(p - a, e);
+        if (along > 0.0f && along < quad.edgeLength2[i]) {
+            const float plane = planes[i];
+            if (plane < 0.0f) continue;
+            Vector2 nrm = quad.normals[i];
+            float dist = std::fabs(plane);
+            if (plane == 0.0f && Vector2::dot(nrm, in.direction) > 0.0f) nrm = -nrm;
+            if (dist < best.distance) best = {dist, nrm, p - nrm * dist};
+            continue;
+        }
+        const Vector2 v = along <= 0.0f ? a : a + e;
+        const Vector2 off = p - v;
+        const float dist = off.magnitude();
+        if (!(dist < best.distance)) continue;
+        best = {dist, dist > kTinyLength ? off / dist : quad.normals[i], v};
+    }
+    return best;
+}
+
+void CircleSweep::quadFaces(const SolidQuad& quad, const std::array<float, 4>& planes, const SweepInput& in,
+                            SweepContact& best, bool& found) {
+    const Vector2 p = in.origin;
+    const Vector2 d = in.direction;
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 nrm = quad.normals[i];
+        float approach = Vector2::dot(d, nrm);
+        if (approach >= -kGrazeEpsilon) continue;
+        float gap = planes[i] - in.radius;
+        if (gap < -kContactSlop) continue;
+        float t = std::max(0.0f, gap / -approach);
+        if (t > in.maxDistance || (found && t >= best.distance)) continue;
+        const Vector2 v = quad.vertices[i];
+        const Vector2 e = quad.edges[i];
+        Vector2 c = p + d * t;
+        float along = Vector2::dot(c - v, e);
+        if (along < quad.faceStart[i] || along > quad.faceEnd[i]) continue;
+        best = {t, nrm, v + e * std::clamp(along / quad.edgeLength2[i], 0.0f, 1.0f)};
+        found = true;
+    }
+}
+
+bool CircleSweep::sweepQuad(const SolidQuad& quad, const SweepInput& in, SweepContact& out) {
+    std::array<float, 4> planes;
+    float lowerBound = -std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 4; ++i) {
+        planes[i] = Vector2::dot(quad.normals[i], in.origin - quad.vertices[i]);
+        lowerBound = std::max(lowerBound, planes[i]);
+    }
+    if (!(lowerBound - in.radius > kContactSlop)) {
+        bool decided = false;
+        bool hit = startContact(quadSeparation(quad, planes, in), in, out, decided);
+        if (decided) return hit;
+    }
+    if (isZero(in.direction)) return false;
+    bool found = false;
+    SweepContact best;
+    quadFaces(quad, planes, in, best, found);
+    sweepVertices(quad.vertices, in, best, found);
+    if (found) out = best;
+    return found;
+}
+
 bool CircleSweep::sweepSegment(Vector2 a, Vector2 b, const SweepInput& in, SweepContact& out) {
     Vector2 e = b - a;
     float len = e.magnitude();

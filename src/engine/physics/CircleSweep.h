@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "engine/base/Vector2.h"
@@ -42,8 +43,24 @@ public:
     // Convex piece: `vertices` in order, `normals[i]` the unit outward normal of the edge
     // from vertex i to vertex i + 1 (wrapping), or zero for a degenerate edge. A solid
     // piece has an inside; a hollow one (a segment, a collapsed polygon) is only its edges.
-    static bool sweepConvex(std::span<const Vector2> vertices, std::span<const Vector2> normals,
-                            bool solid, const SweepInput& in, SweepContact& out);
+    static bool sweepConvex(std::span<const Vector2> vertices, std::span<const Vector2> normals, bool solid,
+                            const SweepInput& in, SweepContact& out);
+
+    // A solid convex quad whose four faces all have a length (a box, turned or not), with
+    // what its sweep needs of the shape worked out once. sweepQuad gives bit for bit what
+    // sweepConvex gives for the same vertices and normals, with less work per cast.
+    struct SolidQuad {
+        std::array<Vector2, 4> vertices;
+        std::array<Vector2, 4> normals;
+        std::array<Vector2, 4> edges;  // vertex i to vertex i + 1
+        std::array<float, 4> edgeLength2;
+        std::array<float, 4> faceStart;  // how far before a face's start its plane test counts
+        std::array<float, 4> faceEnd;    // and how far along it, past its end
+    };
+    // False (and `quad` untouched) when the piece is not a solid quad with four real faces.
+    static bool makeQuad(std::span<const Vector2> vertices, std::span<const Vector2> normals, bool solid,
+                         SolidQuad& quad);
+    static bool sweepQuad(const SolidQuad& quad, const SweepInput& in, SweepContact& out);
 
     // A two-sided segment.
     static bool sweepSegment(Vector2 a, Vector2 b, const SweepInput& in, SweepContact& out);
@@ -59,6 +76,8 @@ public:
         // 0, or infinity when it stays clear of them up to the sweep's distance. Never more
         // than the distance of any contact with a shape inside `bounds`.
         float entry(const Bounds2D& bounds) const;
+        // 1 / direction per axis; 0 on an axis the line does not move along.
+        Vector2 inverse() const { return inverse_; }
 
     private:
         Vector2 origin_;
@@ -77,12 +96,13 @@ private:
     static Separation separation(std::span<const Vector2> vertices,
                                  std::span<const Vector2> normals, bool solid,
                                  const SweepInput& in);
-    static bool startContact(const Separation& sep, const SweepInput& in, SweepContact& out,
-                             bool& decided);
-    static void sweepFaces(std::span<const Vector2> vertices, std::span<const Vector2> normals,
-                           const SweepInput& in, SweepContact& best, bool& found);
-    static void sweepVertices(std::span<const Vector2> vertices, const SweepInput& in,
-                              SweepContact& best, bool& found);
+    static bool startContact(const Separation& sep, const SweepInput& in, SweepContact& out, bool& decided);
+    static void sweepFaces(std::span<const Vector2> vertices, std::span<const Vector2> normals, const SweepInput& in,
+                           SweepContact& best, bool& found);
+    static Separation quadSeparation(const SolidQuad& quad, const std::array<float, 4>& planes, const SweepInput& in);
+    static void quadFaces(const SolidQuad& quad, const std::array<float, 4>& planes, const SweepInput& in,
+                          SweepContact& best, bool& found);
+    static void sweepVertices(std::span<const Vector2> vertices, const SweepInput& in, SweepContact& best, bool& found);
 };
 
 }  // namespace engine

@@ -72,6 +72,9 @@ private:
     std::array<Vector2, kMaxPolygonPoints> worldConvex_{};
     std::array<Vector2, kMaxPolygonPoints> convexNormals_{};
     bool solid_ = false;
+    // Boxes (and other solid quads) sweep through a form set up once per placement.
+    bool isQuad_ = false;
+    CircleSweep::SolidQuad quad_{};
     std::vector<Vector2> localChain_;
     std::vector<Vector2> worldChain_;
 

@@ -72,15 +72,27 @@ int convexHull(std::span<const Vector2> points, std::array<Vector2, 2 * PhysicsS
 // cannot beat the farthest kept hit is not swept at all.
 class PhysicsScene2D::CastVisitor {
 public:
-    CastVisitor(PhysicsScene2D& scene, const SweepInput& in, std::int32_t mask,
-                std::span<CastHit2D> hits, const CastOptions& options)
-        : scene_(scene), in_(in), line_(in), mask_(static_cast<std::uint32_t>(mask)), hits_(hits),
-          mark_(scene.nextVisitMark()), options_(options) {}
+    CastVisitor(PhysicsScene2D& scene, const SweepInput& in, std::int32_t mask, std::span<CastHit2D> hits,
+                const CastOptions& options)
+        : scene_(scene),
+          in_(in),
+          line_(in),
+          mask_(static_cast<std::uint32_t>(mask)),
+          hits_(hits),
+          mark_(scene.nextVisitMark()),
+          options_(options) {
+        pending_.clear();
+    }
 
-    void visit(std::uint32_t index) {
-        CastInfo& info = scene_.castInfo_[index];
-        if (info.visitMark == mark_) return;
-        info.visitMark = mark_;
+    // A collider listed in a cell of the grid.
+    void visit(const BroadphaseGrid::Listing& listing) {
+        if ((listing.layerBit & mask_) == 0) return;
+        if (listing.shared() && !firstVisit(listing.id())) return;
+        consider(listing.id(), line_.entry(listing.bounds));
+    }
+    // A collider of a scene without a grid.
+    void visitIndex(std::uint32_t index) {
+        const CastInfo& info = scene_.castInfo_[index];
         if (!wanted(info)) return;
         consider(index, line_.entry(info.bounds));
     }
@@ -88,10 +100,8 @@ public:
     // The colliders outside the grid are met in the order the line reaches them, so that a
     // near hit in the grid spares the sweeps of walls farther on.
     void queueOverflow(std::span<const std::uint32_t> indices) {
-        pending_.clear();
         for (std::uint32_t index : indices) {
-            CastInfo& info = scene_.castInfo_[index];
-            info.visitMark = mark_;
+            const CastInfo& info = scene_.castInfo_[index];
             if (!wanted(info)) continue;
             const float entry = line_.entry(info.bounds);
             if (entry == std::numeric_limits<float>::infinity()) continue;
@@ -99,13 +109,35 @@ public:
             while (at != pending_.begin() && (at - 1)->entry > entry) --at;
             pending_.insert(at, {entry, index});
         }
-        nextPending_ = 0;
     }
-    // Sweeps the queued colliders the line enters before `distance`.
+    // The colliders partly inside the grid. While the centre line runs inside the grid's area
+    // (for `inside`) they can be met only in their cells, so they wait as one group until the
+    // line gets that far; a line that starts outside meets them as it meets the overflow.
+    void queueStraddling(std::span<const std::uint32_t> indices, float inside) {
+        if (inside > 0.0f) {
+            straddling_ = indices;
+            straddlingFrom_ = inside;
+        } else {
+            queueOverflow(indices);
+        }
+    }
+    // Sweeps the queued colliders the line may meet before `distance`.
     void visitOverflowUpTo(float distance) {
         while (nextPending_ < pending_.size() && pending_[nextPending_].entry <= distance) {
             const Pending& p = pending_[nextPending_++];
-            consider(p.index, p.entry);
+            if (firstVisit(p.index)) consider(p.index, p.entry);
+        }
+        if (!straddling_.empty() && straddlingFrom_ <= distance) {
+            const std::span<const std::uint32_t> group = straddling_;
+            straddling_ = {};
+            // None of the group that its cells have not shown can be met before the line
+            // leaves the grid.
+            if (cannotCount(straddlingFrom_)) return;
+            for (std::uint32_t index : group) {
+                const CastInfo& info = scene_.castInfo_[index];
+                if (!wanted(info) || !firstVisit(index)) continue;
+                consider(index, line_.entry(info.bounds));
+            }
         }
     }
 
@@ -119,17 +151,31 @@ public:
     }
 
     int count() const { return count_; }
+    Vector2 inverse() const { return line_.inverse(); }
 
 private:
     using Pending = PendingCandidate;
 
     bool wanted(const CastInfo& info) const { return (info.layerBit & mask_) != 0; }
 
+    // False when the collider was met earlier in this cast; marks it met.
+    bool firstVisit(std::uint32_t index) {
+        CastInfo& info = scene_.castInfo_[index];
+        if (info.visitMark == mark_) return false;
+        info.visitMark = mark_;
+        return true;
+    }
+
+    // A contact no nearer than `entry` could not be kept (or need not be).
+    bool cannotCount(float entry) const {
+        if (count_ == static_cast<int>(hits_.size()) && entry > hits_[count_ - 1].distance) return true;
+        return entry > decided_ + BroadphaseGrid::kWalkMargin;
+    }
+
     // `entry` is where the line reaches the collider's grown bounds: no contact comes sooner.
     void consider(std::uint32_t index, float entry) {
         if (entry == std::numeric_limits<float>::infinity()) return;
-        if (count_ == static_cast<int>(hits_.size()) && entry > hits_[count_ - 1].distance) return;
-        if (entry > decided_ + BroadphaseGrid::kWalkMargin) return;
+        if (cannotCount(entry)) return;
         const Slot& slot = scene_.slots_[index];
         SweepContact contact;
         if (!slot.collider.sweep(in_, contact)) return;
@@ -167,6 +213,8 @@ private:
     int count_ = 0;
     std::vector<Pending>& pending_ = scene_.pendingOverflow_;
     std::size_t nextPending_ = 0;
+    std::span<const std::uint32_t> straddling_;
+    float straddlingFrom_ = 0.0f;
     const CastOptions& options_;
     // Distance of the nearest hit that decides an until-first cast; infinity until then.
     float decided_ = std::numeric_limits<float>::infinity();
@@ -258,7 +306,7 @@ ColliderHandle PhysicsScene2D::add(Collider2D& prepared) {
     slot.serial = nextSerial_++;
     if (castInfo_.size() < slots_.size()) castInfo_.resize(slots_.size());
     refreshCastInfo(index);
-    grid_.insert(index, slot.collider.bounds());
+    grid_.insert(index, slot.collider.bounds(), castInfo_[index].layerBit);
     ++liveCount_;
     return {index, slot.generation};
 }
@@ -402,6 +450,7 @@ void PhysicsScene2D::refreshCastInfo(std::uint32_t index) {
     info.bounds = slot.collider.bounds();
     const bool wanted = slot.alive && slot.collider.enabled();
     info.layerBit = wanted ? 1u << static_cast<unsigned>(slot.collider.layer()) : 0u;
+    grid_.setLayerBit(index, info.layerBit);
 }
 
 int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, float distance,
@@ -421,11 +470,12 @@ int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, 
     CastVisitor visitor(*this, in, layerMask, hits, options);
     if (!grid_.hasCells()) {
         // Every collider is outside a grid: no walk to interleave them with.
-        for (std::uint32_t index : grid_.overflow()) visitor.visit(index);
+        for (std::uint32_t index : grid_.overflow()) visitor.visitIndex(index);
         return visitor.count();
     }
     visitor.queueOverflow(grid_.overflow());
-    grid_.walk(in, visitor);
+    visitor.queueStraddling(grid_.straddling(), grid_.insideFor(in, visitor.inverse()));
+    grid_.walk(in, visitor.inverse(), visitor);
     visitor.visitOverflowUpTo(std::numeric_limits<float>::infinity());
     return visitor.count();
 }
