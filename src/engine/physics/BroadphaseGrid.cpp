@@ -13,7 +13,8 @@ constexpr float kBoundsMargin = 1e-4f;
 bool BroadphaseGrid::configure(const Rect& area, float cellSize) {
     clear();
     nx_ = ny_ = 0;
-    cellStart_.clear();
+    byRows_.start.clear();
+    byColumns_.start.clear();
     bool finite = std::isfinite(area.x) && std::isfinite(area.y) && std::isfinite(area.width) &&
                   std::isfinite(area.height) && std::isfinite(cellSize);
     if (!finite || cellSize <= 0.0f || area.width <= 0.0f || area.height <= 0.0f) {
@@ -31,7 +32,8 @@ bool BroadphaseGrid::configure(const Rect& area, float cellSize) {
     inverseCell_ = 1.0f / cellSize;
     nx_ = static_cast<int>(nx);
     ny_ = static_cast<int>(ny);
-    cellStart_.assign(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_) + 1, 0);
+    byRows_.start.assign(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_) + 1, 0);
+    byColumns_.start = byRows_.start;
     return true;
 }
 
@@ -98,8 +100,10 @@ void BroadphaseGrid::clear() {
     entries_.clear();
     overflow_.clear();
     straddling_.clear();
-    listings_.clear();
-    std::fill(cellStart_.begin(), cellStart_.end(), 0u);
+    for (Packing* packing : {&byRows_, &byColumns_}) {
+        packing->listings.clear();
+        std::fill(packing->start.begin(), packing->start.end(), 0u);
+    }
     cellsStale_ = false;
 }
 
@@ -130,24 +134,29 @@ void BroadphaseGrid::unplace(std::uint32_t id, Entry& entry) {
 
 void BroadphaseGrid::rebuildCells() {
     cellsStale_ = false;
-    std::fill(cellStart_.begin(), cellStart_.end(), 0u);
-    auto each = [this](auto&& f) {
-        for (std::uint32_t id = 0; id < entries_.size(); ++id) {
-            const Entry& e = entries_[id];
-            if (!e.present || e.placement == Placement::Outside) continue;
-            for (int y = e.range.y0; y <= e.range.y1; ++y)
-                for (int x = e.range.x0; x <= e.range.x1; ++x)
-                    f(id, e, static_cast<std::size_t>(y) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x));
-        }
+    const std::size_t nx = static_cast<std::size_t>(nx_), ny = static_cast<std::size_t>(ny_);
+    auto pack = [this](Packing& packing, auto&& cellOf) {
+        std::fill(packing.start.begin(), packing.start.end(), 0u);
+        auto each = [this, &cellOf](auto&& f) {
+            for (std::uint32_t id = 0; id < entries_.size(); ++id) {
+                const Entry& e = entries_[id];
+                if (!e.present || e.placement == Placement::Outside) continue;
+                for (int y = e.range.y0; y <= e.range.y1; ++y)
+                    for (int x = e.range.x0; x <= e.range.x1; ++x) f(id, e, cellOf(x, y));
+            }
+        };
+        each([&packing](std::uint32_t, const Entry&, std::size_t c) { ++packing.start[c + 1]; });
+        for (std::size_t c = 1; c < packing.start.size(); ++c) packing.start[c] += packing.start[c - 1];
+        packing.listings.resize(packing.start.back());
+        fill_.assign(packing.start.begin(), packing.start.end() - 1);
+        each([this, &packing](std::uint32_t id, const Entry& e, std::size_t c) {
+            const bool shared =
+                e.placement == Placement::Straddling || e.range.x1 > e.range.x0 || e.range.y1 > e.range.y0;
+            packing.listings[fill_[c]++] = {e.bounds, e.layerBit, id | (shared ? Listing::kShared : 0u)};
+        });
     };
-    each([this](std::uint32_t, const Entry&, std::size_t c) { ++cellStart_[c + 1]; });
-    for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
-    listings_.resize(cellStart_.back());
-    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-    each([this](std::uint32_t id, const Entry& e, std::size_t c) {
-        const bool shared = e.placement == Placement::Straddling || e.range.x1 > e.range.x0 || e.range.y1 > e.range.y0;
-        listings_[fill_[c]++] = {e.bounds, e.layerBit, id | (shared ? Listing::kShared : 0u)};
-    });
+    pack(byRows_, [nx](int x, int y) { return static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x); });
+    pack(byColumns_, [ny](int x, int y) { return static_cast<std::size_t>(x) * ny + static_cast<std::size_t>(y); });
 }
 
 float BroadphaseGrid::insideFor(const SweepInput& in, Vector2 inverse) const {

@@ -91,9 +91,20 @@ private:
         if (!(q > 0.0f)) return 0;
         return q >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(q);
     }
+    // The cells packed one row after another, and again one column after another, so that
+    // a run of cells across a slab is one run of listings either way.
+    struct Packing {
+        // Cell c (y * nx + x by rows, x * ny + y by columns) lists listings[start[c] ..
+        // start[c + 1]), in id order.
+        std::vector<std::uint32_t> start;
+        std::vector<Listing> listings;
+        std::span<const Listing> run(std::size_t first, std::size_t last) const {
+            return {listings.data() + start[first], listings.data() + start[last + 1]};
+        }
+    };
     std::span<const Listing> cell(int x, int y) const {
         const std::size_t c = static_cast<std::size_t>(y) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x);
-        return {listings_.data() + cellStart_[c], listings_.data() + cellStart_[c + 1]};
+        return byRows_.run(c, c);
     }
     template <class Visitor>
     void visitPoint(const SweepInput& in, float grow, Visitor& visitor) const;
@@ -104,9 +115,8 @@ private:
     int nx_ = 0;
     int ny_ = 0;
     std::vector<Entry> entries_;
-    // Cell c lists listings_[cellStart_[c] .. cellStart_[c + 1]), in id order.
-    std::vector<std::uint32_t> cellStart_;
-    std::vector<Listing> listings_;
+    Packing byRows_;
+    Packing byColumns_;
     std::vector<std::uint32_t> fill_;  // scratch of the rebuild
     bool cellsStale_ = false;
     std::vector<std::uint32_t> overflow_;
@@ -193,12 +203,14 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visito
                 std::max(b0, b1) + grow >= ob && std::min(b0, b1) - grow <= ob + static_cast<float>(nb) * c;
             if (lineInside) {
                 // Across the slab in the way the line moves, so nearer cells come first.
-                const int first = db < 0.0f ? std::min(j1, lastB) : j0;
-                const int last = db < 0.0f ? j0 : std::min(j1, lastB);
-                const int dj = db < 0.0f ? -1 : 1;
-                for (int j = first;; j += dj) {
-                    for (const Listing& l : alongX ? cell(k, j) : cell(j, k)) visitor.visit(l);
-                    if (j == last) break;
+                const std::size_t base = static_cast<std::size_t>(k) * static_cast<std::size_t>(nb);
+                const std::span<const Listing> run = (alongX ? byColumns_ : byRows_)
+                                                         .run(base + static_cast<std::size_t>(j0),
+                                                              base + static_cast<std::size_t>(std::min(j1, lastB)));
+                if (db < 0.0f) {
+                    for (auto it = run.rbegin(); it != run.rend(); ++it) visitor.visit(*it);
+                } else {
+                    for (const Listing& l : run) visitor.visit(l);
                 }
             }
         }

@@ -15,6 +15,36 @@ constexpr float kFaceEndTolerance = 1e-6f;
 
 bool isZero(Vector2 v) { return v.x == 0.0f && v.y == 0.0f; }
 
+// Vertex contacts, for any run of points (a fixed four lets the loop be laid out flat).
+template <class Points>
+void sweepVerticesOf(const Points& vertices, const SweepInput& in, SweepContact& best, bool& found) {
+    const Vector2 p = in.origin;
+    const Vector2 d = in.direction;
+    const float r = in.radius;
+    for (const Vector2 v : vertices) {
+        Vector2 q = p - v;
+        float b = Vector2::dot(q, d);
+        if (b >= 0.0f) continue;  // not closing in on this vertex
+        // Distance of closest approach from the perpendicular part: no cancellation when
+        // the vertex is far away.
+        Vector2 h = q - d * b;
+        float disc = r * r - Vector2::dot(h, h);
+        if (disc < 0.0f) continue;
+        float root = std::sqrt(disc);
+        float t = (Vector2::dot(q, q) - r * r) / (root - b);
+        t = std::max(0.0f, t);
+        if (t > in.maxDistance || (found && t >= best.distance)) continue;
+        Vector2 c = p + d * t;
+        Vector2 off = c - v;
+        float len = off.magnitude();
+        if (len <= kTinyLength) continue;
+        Vector2 nrm = off / len;
+        if (Vector2::dot(d, nrm) >= -CircleSweep::kGrazeEpsilon) continue;
+        best = {t, nrm, v};
+        found = true;
+    }
+}
+
 }  // namespace
 
 CircleSweep::Separation CircleSweep::separation(std::span<const Vector2> vertices,
@@ -118,31 +148,7 @@ void CircleSweep::sweepFaces(std::span<const Vector2> vertices, std::span<const 
 
 void CircleSweep::sweepVertices(std::span<const Vector2> vertices, const SweepInput& in,
                                 SweepContact& best, bool& found) {
-    const Vector2 p = in.origin;
-    const Vector2 d = in.direction;
-    const float r = in.radius;
-    for (const Vector2 v : vertices) {
-        Vector2 q = p - v;
-        float b = Vector2::dot(q, d);
-        if (b >= 0.0f) continue;  // not closing in on this vertex
-        // Distance of closest approach from the perpendicular part: no cancellation when
-        // the vertex is far away.
-        Vector2 h = q - d * b;
-        float disc = r * r - Vector2::dot(h, h);
-        if (disc < 0.0f) continue;
-        float root = std::sqrt(disc);
-        float t = (Vector2::dot(q, q) - r * r) / (root - b);
-        t = std::max(0.0f, t);
-        if (t > in.maxDistance || (found && t >= best.distance)) continue;
-        Vector2 c = p + d * t;
-        Vector2 off = c - v;
-        float len = off.magnitude();
-        if (len <= kTinyLength) continue;
-        Vector2 nrm = off / len;
-        if (Vector2::dot(d, nrm) >= -kGrazeEpsilon) continue;
-        best = {t, nrm, v};
-        found = true;
-    }
+    sweepVerticesOf(vertices, in, best, found);
 }
 
 bool CircleSweep::sweepConvex(std::span<const Vector2> vertices, std::span<const Vector2> normals,
@@ -203,6 +209,12 @@ CircleSweep::Separation CircleSweep::quadSeparation(const SolidQuad& quad, const
     }
     if (inside >= 0 && sMax <= 0.0f) return {sMax, quad.normals[inside], p - quad.normals[inside] * sMax};
     Separation best{std::numeric_limits<float>::infinity(), Vector2::up(), quad.vertices[0]};
+    // A squared distance at or above this has a root no nearer than the best, however the
+    // root rounds; such a vertex is passed without taking it.
+    float farFromBest = std::numeric_limits<float>::infinity();
+    auto boundFor = [](float distance) {
+        return distance > 1e-18f ? distance * distance * 1.000001f : std::numeric_limits<float>::infinity();
+    };
     for (int i = 0; i < 4; ++i) {
         const Vector2 a = quad.vertices[i];
         const Vector2 e = quad.edges[i];
@@ -213,14 +225,20 @@ CircleSweep::Separation CircleSweep::quadSeparation(const SolidQuad& quad, const
             Vector2 nrm = quad.normals[i];
             float dist = std::fabs(plane);
             if (plane == 0.0f && Vector2::dot(nrm, in.direction) > 0.0f) nrm = -nrm;
-            if (dist < best.distance) best = {dist, nrm, p - nrm * dist};
+            if (dist < best.distance) {
+                best = {dist, nrm, p - nrm * dist};
+                farFromBest = boundFor(dist);
+            }
             continue;
         }
         const Vector2 v = along <= 0.0f ? a : a + e;
         const Vector2 off = p - v;
-        const float dist = off.magnitude();
+        const float d2 = off.sqrMagnitude();
+        if (d2 >= farFromBest) continue;
+        const float dist = std::sqrt(d2);
         if (!(dist < best.distance)) continue;
         best = {dist, dist > kTinyLength ? off / dist : quad.normals[i], v};
+        farFromBest = boundFor(dist);
     }
     return best;
 }
@@ -263,7 +281,7 @@ bool CircleSweep::sweepQuad(const SolidQuad& quad, const SweepInput& in, SweepCo
     bool found = false;
     SweepContact best;
     quadFaces(quad, planes, in, best, found);
-    sweepVertices(quad.vertices, in, best, found);
+    sweepVerticesOf(quad.vertices, in, best, found);
     if (found) out = best;
     return found;
 }

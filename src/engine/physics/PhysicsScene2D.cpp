@@ -199,8 +199,13 @@ private:
         if (pos >= cap) return;
         int last = std::min(count_, cap - 1);
         for (int i = last; i > pos; --i) hits_[i] = hits_[i - 1];
-        hits_[pos] = {ColliderHandle{index, slot.generation}, in_.origin + in_.direction * contact.distance,
-                      contact.point, contact.normal, contact.distance};
+        // Field by field, which the store queue forwards better than a whole hit built apart.
+        CastHit2D& hit = hits_[pos];
+        hit.collider = ColliderHandle{index, slot.generation};
+        hit.centroid = in_.origin + in_.direction * contact.distance;
+        hit.point = contact.point;
+        hit.normal = contact.normal;
+        hit.distance = contact.distance;
         count_ = std::min(count_ + 1, cap);
     }
 
