@@ -176,37 +176,41 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visito
         }
         if (!(tEnter <= tExit)) return;
     }
-    // a: the axis the slabs step along; b: across.
+    // a: the axis the slabs step along; b: across; both measured in cells from the origin.
     const bool alongX = std::fabs(d.x) >= std::fabs(d.y);
-    const float pa = alongX ? p.x : p.y, pb = alongX ? p.y : p.x;
-    const float da = alongX ? d.x : d.y, db = alongX ? d.y : d.x;
-    const float oa = alongX ? origin_.x : origin_.y, ob = alongX ? origin_.y : origin_.x;
-    const int na = alongX ? nx_ : ny_, nb = alongX ? ny_ : nx_;
     const float inverseA = alongX ? inverse.x : inverse.y;
-    const int step = da > 0.0f ? 1 : -1;
-    // The slab the window at tEnter begins in, and the first border of each slab in the
-    // direction of travel.
-    const float aEnter = pa + da * tEnter;
-    int k = clampedCell(aEnter - static_cast<float>(step) * grow, oa, na);
-    const int lastB = nb - 1;
+    const float ua = ((alongX ? p.x : p.y) - (alongX ? origin_.x : origin_.y)) * inverseCell_;
+    const float ub = ((alongX ? p.y : p.x) - (alongX ? origin_.y : origin_.x)) * inverseCell_;
+    const float perCellA = c * inverseA;                     // distance per cell along a, signed
+    const float db = (alongX ? d.y : d.x) * inverseCell_;    // cells across per unit of distance
+    const int na = alongX ? nx_ : ny_, nb = alongX ? ny_ : nx_;
+    const float g = grow * inverseCell_;
+    const int step = inverseA > 0.0f ? 1 : -1;
+    const float sg = static_cast<float>(step) * g;
+    // Distance at which the centre reaches `cells` along a.
+    auto at = [ua, perCellA](float cells) { return (cells - ua) * perCellA; };
+    auto cellOf = [](float v, int n) {
+        if (!(v > 0.0f)) return 0;
+        return v >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(v);
+    };
+    const Packing& packing = alongX ? byColumns_ : byRows_;
+    int k = cellOf(ua + (alongX ? d.x : d.y) * inverseCell_ * tEnter - sg, na);
+    // A slab is entered across its near border (k, or k + 1 going down) and left across its
+    // far one; its window runs from `grow` before the one to `grow` past the other.
+    float windowStart = at(static_cast<float>(step > 0 ? k : k + 1) - sg);
     for (; k >= 0 && k < na; k += step) {
-        const float nearBorder = oa + static_cast<float>(step > 0 ? k : k + 1) * c;
-        const float farBorder = oa + static_cast<float>(step > 0 ? k + 1 : k) * c;
-        const float w0 = std::max(tEnter, (nearBorder - static_cast<float>(step) * grow - pa) * inverseA);
-        const float w1 = std::min(tExit, (farBorder + static_cast<float>(step) * grow - pa) * inverseA);
+        const float far = static_cast<float>(step > 0 ? k + 1 : k);
+        const float w0 = std::max(tEnter, windowStart);
+        const float w1 = std::min(tExit, at(far + sg));
         if (!(w0 <= tExit)) return;
         if (w0 <= w1) {
-            const float b0 = pb + db * w0, b1 = pb + db * w1;
-            const int j0 = clampedCell(std::min(b0, b1) - grow, ob, nb);
-            const int j1 = clampedCell(std::max(b0, b1) + grow, ob, nb);
-            const bool lineInside =
-                std::max(b0, b1) + grow >= ob && std::min(b0, b1) - grow <= ob + static_cast<float>(nb) * c;
-            if (lineInside) {
-                // Across the slab in the way the line moves, so nearer cells come first.
+            const float b0 = ub + db * w0, b1 = ub + db * w1;
+            const float lo = std::min(b0, b1) - g, hi = std::max(b0, b1) + g;
+            if (hi >= 0.0f && lo <= static_cast<float>(nb)) {
                 const std::size_t base = static_cast<std::size_t>(k) * static_cast<std::size_t>(nb);
-                const std::span<const Listing> run = (alongX ? byColumns_ : byRows_)
-                                                         .run(base + static_cast<std::size_t>(j0),
-                                                              base + static_cast<std::size_t>(std::min(j1, lastB)));
+                const std::span<const Listing> run = packing.run(base + static_cast<std::size_t>(cellOf(lo, nb)),
+                                                                 base + static_cast<std::size_t>(cellOf(hi, nb)));
+                // Across the slab in the way the line moves, so nearer cells come first.
                 if (db < 0.0f) {
                     for (auto it = run.rbegin(); it != run.rend(); ++it) visitor.visit(*it);
                 } else {
@@ -215,9 +219,9 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visito
             }
         }
         // The next slab is met no sooner than the line comes within `grow` of its border.
-        const float next = (farBorder - static_cast<float>(step) * grow - pa) * inverseA;
-        if (!(next <= tExit)) return;
-        if (visitor.canStop(next)) return;
+        windowStart = at(far - sg);
+        if (!(windowStart <= tExit)) return;
+        if (visitor.canStop(windowStart)) return;
     }
 }
 

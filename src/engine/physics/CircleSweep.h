@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <limits>
+#include <utility>
 #include <span>
 
 #include "engine/base/Vector2.h"
@@ -104,5 +107,29 @@ private:
                           SweepContact& best, bool& found);
     static void sweepVertices(std::span<const Vector2> vertices, const SweepInput& in, SweepContact& best, bool& found);
 };
+
+// Inline: a cast asks this of every collider it passes.
+inline float CircleSweep::Line::entry(const Bounds2D& bounds) const {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    float enter = 0.0f;
+    float exit = maxDistance_;
+    const float o[2] = {origin_.x, origin_.y};
+    const float inv[2] = {inverse_.x, inverse_.y};
+    const float lo[2] = {bounds.min.x - grow_, bounds.min.y - grow_};
+    const float hi[2] = {bounds.max.x + grow_, bounds.max.y + grow_};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!moves_[axis]) {
+            if (o[axis] < lo[axis] || o[axis] > hi[axis]) return inf;
+            continue;
+        }
+        float a = (lo[axis] - o[axis]) * inv[axis];
+        float b = (hi[axis] - o[axis]) * inv[axis];
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        exit = std::min(exit, b);
+    }
+    // Non-finite bounds give NaN here, which fails the test and counts as unreachable.
+    return enter <= exit ? enter : inf;
+}
 
 }  // namespace engine

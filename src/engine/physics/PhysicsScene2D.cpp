@@ -121,6 +121,12 @@ public:
             queueOverflow(indices);
         }
     }
+    // The least distance at which a queued collider may be met.
+    float waitingFrom() const {
+        const float pending = nextPending_ < pending_.size() ? pending_[nextPending_].entry
+                                                              : std::numeric_limits<float>::infinity();
+        return straddling_.empty() ? pending : std::min(pending, straddlingFrom_);
+    }
     // Sweeps the queued colliders the line may meet before `distance`.
     void visitOverflowUpTo(float distance) {
         while (nextPending_ < pending_.size() && pending_[nextPending_].entry <= distance) {
@@ -144,7 +150,7 @@ public:
     // Once the buffer is full and its farthest hit is nearer than anything left unvisited
     // can be, the rest of the walk cannot change the answer.
     bool canStop(float reachable) {
-        visitOverflowUpTo(reachable);
+        if (waitingFrom() <= reachable) visitOverflowUpTo(reachable);
         if (decided_ + BroadphaseGrid::kWalkMargin < reachable) return true;
         return count_ == static_cast<int>(hits_.size()) &&
                hits_[count_ - 1].distance + BroadphaseGrid::kWalkMargin < reachable;
