@@ -193,6 +193,15 @@ bool CircleSweep::makeQuad(std::span<const Vector2> vertices, std::span<const Ve
         quad.faceStart[i] = -kFaceEndTolerance * len2;
         quad.faceEnd[i] = (1.0f + kFaceEndTolerance) * len2;
     }
+    const Vector2 v0 = vertices[0], v1 = vertices[1], v2 = vertices[2], v3 = vertices[3];
+    quad.axisAligned = v0.y == v1.y && v1.x == v2.x && v2.y == v3.y && v3.x == v0.x && v0.x < v1.x &&
+                       v0.y < v3.y && normals[0] == Vector2{0.0f, -1.0f} && normals[1] == Vector2{1.0f, 0.0f} &&
+                       normals[2] == Vector2{0.0f, 1.0f} && normals[3] == Vector2{-1.0f, 0.0f};
+    quad.x0 = v0.x;
+    quad.y0 = v0.y;
+    quad.x1 = v2.x;
+    quad.y1 = v2.y;
+    quad.extent = std::max(std::max(std::fabs(v0.x), std::fabs(v2.x)), std::max(std::fabs(v0.y), std::fabs(v2.y)));
     return true;
 }
 
@@ -208,6 +217,27 @@ CircleSweep::Separation CircleSweep::quadSeparation(const SolidQuad& quad, const
         }
     }
     if (inside >= 0 && sMax <= 0.0f) return {sMax, quad.normals[inside], p - quad.normals[inside] * sMax};
+    if (quad.axisAligned) {
+        // In front of one face of a box and clear of its ends: every other face is behind the
+        // circle or farther, and every corner farther than the face by more than the rounding
+        // of its distance (the corners met through an edge may sit a rounding off the face's
+        // line, `slack` covers that), so the face is what the loop below would choose.
+        int face = -1;
+        float clear = 0.0f;  // how far inside the face's ends
+        if (planes[0] > 0.0f || planes[2] > 0.0f) {
+            face = planes[0] > 0.0f ? 0 : 2;
+            clear = std::min(p.x - quad.x0, quad.x1 - p.x);
+        } else if (planes[1] > 0.0f || planes[3] > 0.0f) {
+            face = planes[1] > 0.0f ? 1 : 3;
+            clear = std::min(p.y - quad.y0, quad.y1 - p.y);
+        }
+        if (face >= 0 && clear > 0.0f) {
+            const float plane = planes[face];
+            const float slack = std::max(quad.extent, std::max(std::fabs(p.x), std::fabs(p.y))) * 0x1p-22f;
+            if (clear * clear > 4.0f * plane * slack + 2e-6f * plane * plane + 64.0f * slack * slack)
+                return {plane, quad.normals[face], p - quad.normals[face] * plane};
+        }
+    }
     Separation best{std::numeric_limits<float>::infinity(), Vector2::up(), quad.vertices[0]};
     // A squared distance at or above this has a root no nearer than the best, however the
     // root rounds; such a vertex is passed without taking it.

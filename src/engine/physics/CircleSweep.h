@@ -59,6 +59,12 @@ public:
         std::array<float, 4> edgeLength2;
         std::array<float, 4> faceStart;  // how far before a face's start its plane test counts
         std::array<float, 4> faceEnd;    // and how far along it, past its end
+        // An unturned, unmirrored box: vertices counter-clockwise from the lower left, faces
+        // bottom, right, top, left. Its corners and its largest coordinate, for the cheap
+        // separation of a circle in front of one face.
+        bool axisAligned = false;
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+        float extent = 0.0f;
     };
     // False (and `quad` untouched) when the piece is not a solid quad with four real faces.
     static bool makeQuad(std::span<const Vector2> vertices, std::span<const Vector2> normals, bool solid,

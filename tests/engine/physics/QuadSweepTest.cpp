@@ -54,6 +54,20 @@ Vector2 nearSurface(Random& rng, std::span<const Vector2> pts, float radius) {
     return on + out * (radius + off);
 }
 
+// Outward normals worked out as a collider works out its own.
+std::array<Vector2, 4> normalsOf(std::span<const Vector2> pts) {
+    float area2 = 0.0f;
+    for (std::size_t k = 0; k < 4; ++k) area2 += Vector2::cross(pts[k], pts[(k + 1) % 4]);
+    const float side = area2 < 0.0f ? -1.0f : 1.0f;
+    std::array<Vector2, 4> normals{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vector2 e = pts[(i + 1) % 4] - pts[i];
+        const float len = e.magnitude();
+        normals[i] = len > 0.0f ? Vector2{side * e.y / len, -side * e.x / len} : Vector2::zero();
+    }
+    return normals;
+}
+
 TEST(QuadSweep, GivesWhatTheConvexSweepGivesBitForBit) {
     Random rng(424242u);
     int hits = 0, starts = 0;
@@ -76,20 +90,11 @@ TEST(QuadSweep, GivesWhatTheConvexSweepGivesBitForBit) {
             c.setBox({rng.below(6) == 0 ? 10.0f : rng.range(0.02f, 1.5f), rng.range(0.02f, 1.5f)},
                      {rng.range(-0.1f, 0.1f), 0.0f});
         }
-        // The general sweep of the same world shape, with normals worked out as the collider
-        // works out its own.
+        // The general sweep of the same world shape.
         const std::span<const Vector2> pts = c.worldPoints();
         ASSERT_EQ(pts.size(), 4u);
-        std::array<Vector2, 4> normals{};
+        const std::array<Vector2, 4> normals = normalsOf(pts);
         CircleSweep::SolidQuad quad{};
-        for (std::size_t i = 0; i < 4; ++i) {
-            const Vector2 e = pts[(i + 1) % 4] - pts[i];
-            const float len = e.magnitude();
-            float area2 = 0.0f;
-            for (std::size_t k = 0; k < 4; ++k) area2 += Vector2::cross(pts[k], pts[(k + 1) % 4]);
-            const float side = area2 < 0.0f ? -1.0f : 1.0f;
-            normals[i] = len > 0.0f ? Vector2{side * e.y / len, -side * e.x / len} : Vector2::zero();
-        }
         ASSERT_TRUE(CircleSweep::makeQuad(pts, normals, true, quad));
         for (int cast = 0; cast < 40; ++cast) {
             SweepInput in;
@@ -127,6 +132,47 @@ TEST(QuadSweep, GivesWhatTheConvexSweepGivesBitForBit) {
     // The cases are not all misses, nor all clear starts.
     EXPECT_GT(hits, kShapes * 10);
     EXPECT_GT(starts, kShapes * 3);
+}
+
+TEST(QuadSweep, BoxesMetBesideTheirCornersGiveWhatTheConvexSweepGives) {
+    // Unturned boxes near and far from the origin, circles touching or just off a face close
+    // to its ends, where a corner and the face are nearly as near.
+    Random rng(8675309u);
+    const float ends[] = {0.0f, 1e-7f, 1e-6f, 1e-5f, 3e-5f, 1e-4f, 3e-4f, 1e-3f, 0.01f, 0.1f};
+    const float gaps[] = {0.0f, 1e-6f, -1e-6f, 9e-5f, -9e-5f, 1e-4f, -1e-4f, 1.1e-4f, -1.1e-4f, 0.01f};
+    int hits = 0;
+    for (int shape = 0; shape < 600; ++shape) {
+        const float far = std::array<float, 4>{1.0f, 10.0f, 300.0f, 3000.0f}[static_cast<std::size_t>(rng.below(4))];
+        Collider2D c;
+        ColliderDesc2D desc;
+        desc.position = {rng.range(-far, far), rng.range(-far, far)};
+        c.setDesc(desc);
+        c.setBox({rng.range(0.05f, 12.0f), rng.range(0.05f, 12.0f)}, {});
+        const std::span<const Vector2> pts = c.worldPoints();
+        const std::array<Vector2, 4> normals = normalsOf(pts);
+        for (int cast = 0; cast < 60; ++cast) {
+            SweepInput in;
+            in.radius = std::array<float, 4>{0.0f, 0.09f, 0.5f, 2.0f}[static_cast<std::size_t>(rng.below(4))];
+            const int face = rng.below(4);
+            const Vector2 a = pts[static_cast<std::size_t>(face)], b = pts[static_cast<std::size_t>((face + 1) % 4)];
+            const float end = ends[rng.below(static_cast<int>(std::size(ends)))];
+            const float along = rng.below(2) == 0 ? end : -end;
+            const Vector2 e = (b - a).normalized();
+            const Vector2 from = rng.below(2) == 0 ? a : b;
+            const Vector2 inward = from == a ? e : -e;
+            const Vector2 out = normals[static_cast<std::size_t>(face)];
+            const float gap = gaps[rng.below(static_cast<int>(std::size(gaps)))];
+            in.origin = from + inward * along + out * (in.radius + gap);
+            const float angle = rng.range(0, 6.2831853f);
+            in.direction = Vector2{std::cos(angle), std::sin(angle)}.normalized();
+            in.maxDistance = 9999.0f;
+            SweepContact general, special;
+            const bool g = CircleSweep::sweepConvex(pts, normals, true, in, general);
+            ASSERT_TRUE(sameBits(g, general, c.sweep(in, special), special)) << "shape " << shape << " cast " << cast;
+            hits += g;
+        }
+    }
+    EXPECT_GT(hits, 600 * 10);
 }
 
 TEST(QuadSweep, OnlySolidQuadsWithFourFacesQualify) {
