@@ -274,7 +274,7 @@ CircleSweep::Separation CircleSweep::quadSeparation(const SolidQuad& quad, const
 }
 
 void CircleSweep::quadFaces(const SolidQuad& quad, const std::array<float, 4>& planes, const SweepInput& in,
-                            SweepContact& best, bool& found) {
+                            SweepContact& best, bool& found, FaceContact& where) {
     const Vector2 p = in.origin;
     const Vector2 d = in.direction;
     for (int i = 0; i < 4; ++i) {
@@ -292,7 +292,27 @@ void CircleSweep::quadFaces(const SolidQuad& quad, const std::array<float, 4>& p
         if (along < quad.faceStart[i] || along > quad.faceEnd[i]) continue;
         best = {t, nrm, v + e * std::clamp(along / quad.edgeLength2[i], 0.0f, 1.0f)};
         found = true;
+        where = {i, along};
     }
+}
+
+// Once a box's face is met, a corner could only come first if the contact were near that
+// corner: until the face is met the circle is farther than its radius from the whole box, and
+// from there a corner at in-face distance s on the face (or behind it by the box's depth) is
+// still sqrt(r^2 + s^2) - r (or the depth) of travel away. When that travel is well beyond the
+// rounding of both contact distances, the corners are not worth their roots. A contact at the
+// start cannot be bettered at all.
+bool CircleSweep::cornersComeLater(const SolidQuad& quad, const FaceContact& where, const SweepContact& best,
+                                   const SweepInput& in) {
+    if (best.distance == 0.0f) return true;
+    if (!quad.axisAligned || where.face < 0) return false;
+    const float len2 = quad.edgeLength2[where.face];
+    const float fromEnds = std::min(where.along, len2 - where.along) / std::sqrt(len2);
+    const float depth = where.face % 2 == 0 ? quad.y1 - quad.y0 : quad.x1 - quad.x0;
+    const float reach = std::max(quad.extent, std::max(std::fabs(in.origin.x), std::fabs(in.origin.y)));
+    const float tolerance = 1e-3f * (1.0f + best.distance + in.radius) + 1e-5f * reach;
+    return fromEnds > 0.0f && depth > tolerance &&
+           fromEnds * fromEnds > 2.0f * in.radius * tolerance + tolerance * tolerance;
 }
 
 bool CircleSweep::sweepQuad(const SolidQuad& quad, const SweepInput& in, SweepContact& out) {
@@ -310,8 +330,9 @@ bool CircleSweep::sweepQuad(const SolidQuad& quad, const SweepInput& in, SweepCo
     if (isZero(in.direction)) return false;
     bool found = false;
     SweepContact best;
-    quadFaces(quad, planes, in, best, found);
-    sweepVerticesOf(quad.vertices, in, best, found);
+    FaceContact where;
+    quadFaces(quad, planes, in, best, found, where);
+    if (!found || !cornersComeLater(quad, where, best, in)) sweepVerticesOf(quad.vertices, in, best, found);
     if (found) out = best;
     return found;
 }

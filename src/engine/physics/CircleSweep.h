@@ -109,8 +109,15 @@ private:
     static void sweepFaces(std::span<const Vector2> vertices, std::span<const Vector2> normals, const SweepInput& in,
                            SweepContact& best, bool& found);
     static Separation quadSeparation(const SolidQuad& quad, const std::array<float, 4>& planes, const SweepInput& in);
+    // The face contact of the earliest face, with the face and how far along it the contact is.
+    struct FaceContact {
+        int face = -1;
+        float along = 0.0f;
+    };
     static void quadFaces(const SolidQuad& quad, const std::array<float, 4>& planes, const SweepInput& in,
-                          SweepContact& best, bool& found);
+                          SweepContact& best, bool& found, FaceContact& where);
+    static bool cornersComeLater(const SolidQuad& quad, const FaceContact& where, const SweepContact& best,
+                                 const SweepInput& in);
     static void sweepVertices(std::span<const Vector2> vertices, const SweepInput& in, SweepContact& best, bool& found);
 };
 

@@ -3,6 +3,7 @@
 // must give the same answer bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -66,6 +67,16 @@ std::array<Vector2, 4> normalsOf(std::span<const Vector2> pts) {
         normals[i] = len > 0.0f ? Vector2{side * e.y / len, -side * e.x / len} : Vector2::zero();
     }
     return normals;
+}
+
+// Whether a collider takes these points as solid (far from the origin a small box's area is
+// lost to rounding, and the collider keeps only its edges).
+bool solidOf(const Collider2D& c) {
+    const std::span<const Vector2> pts = c.worldPoints();
+    float area2 = 0.0f;
+    for (std::size_t k = 0; k < 4; ++k) area2 += Vector2::cross(pts[k], pts[(k + 1) % 4]);
+    const float extent = std::max(c.bounds().size().x, c.bounds().size().y);
+    return std::fabs(area2) > 1e-10f && std::fabs(area2) > 1e-6f * extent * extent;
 }
 
 TEST(QuadSweep, GivesWhatTheConvexSweepGivesBitForBit) {
@@ -140,7 +151,7 @@ TEST(QuadSweep, BoxesMetBesideTheirCornersGiveWhatTheConvexSweepGives) {
     Random rng(8675309u);
     const float ends[] = {0.0f, 1e-7f, 1e-6f, 1e-5f, 3e-5f, 1e-4f, 3e-4f, 1e-3f, 0.01f, 0.1f};
     const float gaps[] = {0.0f, 1e-6f, -1e-6f, 9e-5f, -9e-5f, 1e-4f, -1e-4f, 1.1e-4f, -1.1e-4f, 0.01f};
-    int hits = 0;
+    int hits = 0, solidShapes = 0;
     for (int shape = 0; shape < 600; ++shape) {
         const float far = std::array<float, 4>{1.0f, 10.0f, 300.0f, 3000.0f}[static_cast<std::size_t>(rng.below(4))];
         Collider2D c;
@@ -150,6 +161,8 @@ TEST(QuadSweep, BoxesMetBesideTheirCornersGiveWhatTheConvexSweepGives) {
         c.setBox({rng.range(0.05f, 12.0f), rng.range(0.05f, 12.0f)}, {});
         const std::span<const Vector2> pts = c.worldPoints();
         const std::array<Vector2, 4> normals = normalsOf(pts);
+        const bool solid = solidOf(c);
+        solidShapes += solid;
         for (int cast = 0; cast < 60; ++cast) {
             SweepInput in;
             in.radius = std::array<float, 4>{0.0f, 0.09f, 0.5f, 2.0f}[static_cast<std::size_t>(rng.below(4))];
@@ -165,14 +178,23 @@ TEST(QuadSweep, BoxesMetBesideTheirCornersGiveWhatTheConvexSweepGives) {
             in.origin = from + inward * along + out * (in.radius + gap);
             const float angle = rng.range(0, 6.2831853f);
             in.direction = Vector2{std::cos(angle), std::sin(angle)}.normalized();
+            if (rng.below(2) == 0) {
+                // From afar, aimed to meet the face right there.
+                const float back = std::array<float, 4>{0.05f, 1.0f, 20.0f, 400.0f}[static_cast<std::size_t>(rng.below(4))];
+                const float tilt = rng.range(-1.4f, 1.4f);
+                const Vector2 toward = (-out * std::cos(tilt) + e * std::sin(tilt)).normalized();
+                in.origin = in.origin - toward * back;
+                in.direction = toward;
+            }
             in.maxDistance = 9999.0f;
             SweepContact general, special;
-            const bool g = CircleSweep::sweepConvex(pts, normals, true, in, general);
+            const bool g = CircleSweep::sweepConvex(pts, normals, solid, in, general);
             ASSERT_TRUE(sameBits(g, general, c.sweep(in, special), special)) << "shape " << shape << " cast " << cast;
             hits += g;
         }
     }
     EXPECT_GT(hits, 600 * 10);
+    EXPECT_GT(solidShapes, 400);
 }
 
 TEST(QuadSweep, OnlySolidQuadsWithFourFacesQualify) {
