@@ -55,24 +55,26 @@ BroadphaseGrid::Placement BroadphaseGrid::placementFor(const Bounds2D& bounds, C
     return inside ? Placement::Inside : Placement::Straddling;
 }
 
-void BroadphaseGrid::insert(std::uint32_t id, const Bounds2D& bounds, std::uint32_t layerBit) {
+void BroadphaseGrid::insert(std::uint32_t id, const Bounds2D& bounds, std::uint32_t layerBit, bool box) {
     if (id >= entries_.size()) entries_.resize(id + 1);
     Entry& entry = entries_[id];
     if (entry.present) unplace(id, entry);
     entry.bounds = bounds;
     entry.layerBit = layerBit;
+    entry.box = box;
     CellRange range;
     const Placement placement = placementFor(bounds, range);
     place(id, entry, placement, range);
 }
 
-void BroadphaseGrid::update(std::uint32_t id, const Bounds2D& bounds) {
+void BroadphaseGrid::update(std::uint32_t id, const Bounds2D& bounds, bool box) {
     if (id >= entries_.size() || !entries_[id].present) {
-        insert(id, bounds, id < entries_.size() ? entries_[id].layerBit : 0u);
+        insert(id, bounds, id < entries_.size() ? entries_[id].layerBit : 0u, box);
         return;
     }
     Entry& entry = entries_[id];
     entry.bounds = bounds;
+    entry.box = box;
     CellRange range;
     const Placement placement = placementFor(bounds, range);
     if (placement == entry.placement && (placement == Placement::Outside || range == entry.range)) {
@@ -152,7 +154,8 @@ void BroadphaseGrid::rebuildCells() {
         each([this, &packing](std::uint32_t id, const Entry& e, std::size_t c) {
             const bool shared =
                 e.placement == Placement::Straddling || e.range.x1 > e.range.x0 || e.range.y1 > e.range.y0;
-            packing.listings[fill_[c]++] = {e.bounds, e.layerBit, id | (shared ? Listing::kShared : 0u)};
+            packing.listings[fill_[c]++] = {e.bounds, e.layerBit,
+                                            id | (shared ? Listing::kShared : 0u) | (e.box ? Listing::kBox : 0u)};
         });
     };
     pack(byRows_, [nx](int x, int y) { return static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x); });

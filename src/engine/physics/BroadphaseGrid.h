@@ -27,13 +27,16 @@ public:
     // One entry as a cell lists it.
     struct Listing {
         static constexpr std::uint32_t kShared = 1u << 31;
+        static constexpr std::uint32_t kBox = 1u << 30;
         Bounds2D bounds;
         std::uint32_t layerBit = 0;
-        std::uint32_t tag = 0;  // the entry's id, with kShared when other cells list it too
+        std::uint32_t tag = 0;  // the entry's id, with kShared and kBox as they apply
 
-        std::uint32_t id() const { return tag & ~kShared; }
+        std::uint32_t id() const { return tag & ~(kShared | kBox); }
         // Listed in more than one cell or on the straddling list: a query may meet it twice.
         bool shared() const { return (tag & kShared) != 0; }
+        // The entry is the box its bounds describe.
+        bool box() const { return (tag & kBox) != 0; }
     };
 
     // Without configure() the grid has no cells and every entry overflows.
@@ -41,9 +44,9 @@ public:
     bool configure(const Rect& area, float cellSize);
     bool hasCells() const { return nx_ > 0; }
 
-    // Ids are below 2^31.
-    void insert(std::uint32_t id, const Bounds2D& bounds, std::uint32_t layerBit);
-    void update(std::uint32_t id, const Bounds2D& bounds);
+    // Ids are below 2^30. `box`: the entry is exactly the box its bounds describe.
+    void insert(std::uint32_t id, const Bounds2D& bounds, std::uint32_t layerBit, bool box);
+    void update(std::uint32_t id, const Bounds2D& bounds, bool box);
     void setLayerBit(std::uint32_t id, std::uint32_t layerBit);
     void remove(std::uint32_t id);
     void clear();
@@ -77,6 +80,7 @@ private:
         std::uint32_t listSlot = 0;  // on the overflow or straddling list
         Bounds2D bounds;
         std::uint32_t layerBit = 0;
+        bool box = false;
     };
 
     Placement placementFor(const Bounds2D& bounds, CellRange& range) const;

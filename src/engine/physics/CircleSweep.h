@@ -60,8 +60,8 @@ public:
         std::array<float, 4> faceStart;  // how far before a face's start its plane test counts
         std::array<float, 4> faceEnd;    // and how far along it, past its end
         // An unturned, unmirrored box: vertices counter-clockwise from the lower left, faces
-        // bottom, right, top, left. Its corners and its largest coordinate, for the cheap
-        // separation of a circle in front of one face.
+        // bottom, right, top, left, normals as an unturned box's are built. Its corners and
+        // its largest coordinate, for the cheap separation of a circle in front of one face.
         bool axisAligned = false;
         float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
         float extent = 0.0f;
@@ -70,6 +70,9 @@ public:
     static bool makeQuad(std::span<const Vector2> vertices, std::span<const Vector2> normals, bool solid,
                          SolidQuad& quad);
     static bool sweepQuad(const SolidQuad& quad, const SweepInput& in, SweepContact& out);
+    // An unturned box known by its corners, one that makeQuad marks axisAligned: bit for bit
+    // what sweepQuad gives for its SolidQuad, without the stored form.
+    static bool sweepBox(const Bounds2D& box, const SweepInput& in, SweepContact& out);
 
     // A two-sided segment.
     static bool sweepSegment(Vector2 a, Vector2 b, const SweepInput& in, SweepContact& out);
@@ -108,15 +111,20 @@ private:
     static bool startContact(const Separation& sep, const SweepInput& in, SweepContact& out, bool& decided);
     static void sweepFaces(std::span<const Vector2> vertices, std::span<const Vector2> normals, const SweepInput& in,
                            SweepContact& best, bool& found);
-    static Separation quadSeparation(const SolidQuad& quad, const std::array<float, 4>& planes, const SweepInput& in);
+    template <class Quad>
+    static bool sweepQuadOf(const Quad& quad, const SweepInput& in, SweepContact& out);
+    template <class Quad>
+    static Separation quadSeparation(const Quad& quad, const std::array<float, 4>& planes, const SweepInput& in);
     // The face contact of the earliest face, with the face and how far along it the contact is.
     struct FaceContact {
         int face = -1;
         float along = 0.0f;
     };
-    static void quadFaces(const SolidQuad& quad, const std::array<float, 4>& planes, const SweepInput& in,
+    template <class Quad>
+    static void quadFaces(const Quad& quad, const std::array<float, 4>& planes, const SweepInput& in,
                           SweepContact& best, bool& found, FaceContact& where);
-    static bool cornersComeLater(const SolidQuad& quad, const FaceContact& where, const SweepContact& best,
+    template <class Quad>
+    static bool cornersComeLater(const Quad& quad, const FaceContact& where, const SweepContact& best,
                                  const SweepInput& in);
     static void sweepVertices(std::span<const Vector2> vertices, const SweepInput& in, SweepContact& best, bool& found);
 };

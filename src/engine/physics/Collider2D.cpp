@@ -143,6 +143,11 @@ void Collider2D::rebuildConvexNormals() {
                                     {convexNormals_.data(), static_cast<std::size_t>(n)}, solid_, quad_);
 }
 
+bool Collider2D::isPlainBox() const {
+    return isQuad_ && quad_.axisAligned && sameBits(bounds_.min, Vector2{quad_.x0, quad_.y0}) &&
+           sameBits(bounds_.max, Vector2{quad_.x1, quad_.y1});
+}
+
 bool Collider2D::sweep(const SweepInput& in, SweepContact& out) const {
     if (isQuad_) return CircleSweep::sweepQuad(quad_, in, out);
     if (shape_ != ColliderShape2D::EdgeChain) {

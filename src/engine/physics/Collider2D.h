@@ -48,6 +48,8 @@ public:
     // the polygon's vertices, or the edge chain's points.
     std::span<const Vector2> worldPoints() const;
 
+    // An unturned, unmirrored box: CircleSweep::sweepBox on its bounds is its sweep.
+    bool isPlainBox() const;
     // Earliest contact of the sweep with this collider.
     bool sweep(const SweepInput& in, SweepContact& out) const;
 

@@ -88,7 +88,7 @@ public:
     void visit(const BroadphaseGrid::Listing& listing) {
         if ((listing.layerBit & mask_) == 0) return;
         if (listing.shared() && !firstVisit(listing.id())) return;
-        consider(listing.id(), line_.entry(listing.bounds));
+        consider(listing.id(), line_.entry(listing.bounds), listing.box() ? &listing.bounds : nullptr);
     }
     // A collider of a scene without a grid.
     void visitIndex(std::uint32_t index) {
@@ -179,12 +179,14 @@ private:
     }
 
     // `entry` is where the line reaches the collider's grown bounds: no contact comes sooner.
-    void consider(std::uint32_t index, float entry) {
+    // A plain box is swept from the corners its listing carries, without its stored shape.
+    void consider(std::uint32_t index, float entry, const Bounds2D* box = nullptr) {
         if (entry == std::numeric_limits<float>::infinity()) return;
         if (cannotCount(entry)) return;
-        const Slot& slot = scene_.slots_[index];
         SweepContact contact;
-        if (!slot.collider.sweep(in_, contact)) return;
+        if (box ? !CircleSweep::sweepBox(*box, in_, contact) : !scene_.slots_[index].collider.sweep(in_, contact))
+            return;
+        const Slot& slot = scene_.slots_[index];
         if (options_.accept && !options_.accept(slot.collider.owner())) return;
         offer(index, contact);
         if (options_.untilFirst && contact.distance < decided_ &&
@@ -317,7 +319,7 @@ ColliderHandle PhysicsScene2D::add(Collider2D& prepared) {
     slot.serial = nextSerial_++;
     if (castInfo_.size() < slots_.size()) castInfo_.resize(slots_.size());
     refreshCastInfo(index);
-    grid_.insert(index, slot.collider.bounds(), castInfo_[index].layerBit);
+    grid_.insert(index, slot.collider.bounds(), castInfo_[index].layerBit, slot.collider.isPlainBox());
     ++liveCount_;
     return {index, slot.generation};
 }
@@ -380,7 +382,7 @@ bool PhysicsScene2D::setPlacement(ColliderHandle handle, Vector2 position, float
     }
     if (slot->collider.setPlacement(position, rotation, scale)) {
         refreshCastInfo(handle.index);
-        grid_.update(handle.index, slot->collider.bounds());
+        grid_.update(handle.index, slot->collider.bounds(), slot->collider.isPlainBox());
     }
     return true;
 }
@@ -403,7 +405,7 @@ bool PhysicsScene2D::setBox(ColliderHandle handle, Vector2 size, Vector2 offset)
     }
     slot->collider.setBox(size, offset);
     refreshCastInfo(handle.index);
-    grid_.update(handle.index, slot->collider.bounds());
+    grid_.update(handle.index, slot->collider.bounds(), slot->collider.isPlainBox());
     return true;
 }
 
@@ -416,7 +418,7 @@ bool PhysicsScene2D::setOffset(ColliderHandle handle, Vector2 offset) {
     }
     slot->collider.setOffset(offset);
     refreshCastInfo(handle.index);
-    grid_.update(handle.index, slot->collider.bounds());
+    grid_.update(handle.index, slot->collider.bounds(), slot->collider.isPlainBox());
     return true;
 }
 

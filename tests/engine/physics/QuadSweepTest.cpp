@@ -197,6 +197,36 @@ TEST(QuadSweep, BoxesMetBesideTheirCornersGiveWhatTheConvexSweepGives) {
     EXPECT_GT(solidShapes, 400);
 }
 
+TEST(QuadSweep, APlainBoxSweptFromItsCornersMatchesItsStoredShape) {
+    Random rng(1357u);
+    int plain = 0;
+    for (int shape = 0; shape < 800; ++shape) {
+        Collider2D c;
+        ColliderDesc2D desc;
+        desc.position = {rng.range(-50, 50), rng.range(-50, 50)};
+        desc.rotation = std::array<float, 3>{0.0f, 90.0f, 360.0f}[static_cast<std::size_t>(rng.below(3))];
+        desc.scale = {rng.below(5) == 0 ? -1.0f : rng.range(0.5f, 2.0f), rng.range(0.5f, 2.0f)};
+        c.setDesc(desc);
+        c.setBox({rng.range(0.01f, 3.0f), rng.range(0.01f, 3.0f)}, {rng.range(-0.5f, 0.5f), rng.range(-0.5f, 0.5f)});
+        if (!c.isPlainBox()) continue;
+        ++plain;
+        for (int cast = 0; cast < 30; ++cast) {
+            SweepInput in;
+            in.radius = std::array<float, 3>{0.0f, 0.09f, 0.7f}[static_cast<std::size_t>(rng.below(3))];
+            in.origin = rng.below(3) == 0 ? nearSurface(rng, c.worldPoints(), in.radius)
+                                          : c.bounds().center() + Vector2{rng.range(-4, 4), rng.range(-4, 4)};
+            const float angle = rng.range(0, 6.2831853f);
+            in.direction = Vector2{std::cos(angle), std::sin(angle)}.normalized();
+            in.maxDistance = std::array<float, 2>{0.3f, 9999.0f}[static_cast<std::size_t>(rng.below(2))];
+            SweepContact stored, corners;
+            const bool a = c.sweep(in, stored);
+            ASSERT_TRUE(sameBits(a, stored, CircleSweep::sweepBox(c.bounds(), in, corners), corners))
+                << "shape " << shape << " cast " << cast;
+        }
+    }
+    EXPECT_GT(plain, 300);  // boxes turned a quarter or mirrored are not plain
+}
+
 TEST(QuadSweep, OnlySolidQuadsWithFourFacesQualify) {
     const std::array<Vector2, 4> square{Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}};
     const std::array<Vector2, 4> normals{Vector2{0, -1}, Vector2{1, 0}, Vector2{0, 1}, Vector2{-1, 0}};
