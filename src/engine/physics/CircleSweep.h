@@ -84,6 +84,9 @@ public:
     class Line {
     public:
         explicit Line(const SweepInput& in);
+        // With 1 / direction per axis given (0 where the line does not move), worked out by
+        // the caller; it only sets how far the line can be trusted, so it need not be exact.
+        Line(const SweepInput& in, Vector2 inverse);
         // Where the centre line enters `bounds` grown by the radius and a margin, clamped to
         // 0, or infinity when it stays clear of them up to the sweep's distance. Never more
         // than the distance of any contact with a shape inside `bounds`.

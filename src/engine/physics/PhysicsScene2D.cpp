@@ -72,11 +72,11 @@ int convexHull(std::span<const Vector2> points, std::array<Vector2, 2 * PhysicsS
 // cannot beat the farthest kept hit is not swept at all.
 class PhysicsScene2D::CastVisitor {
 public:
-    CastVisitor(PhysicsScene2D& scene, const SweepInput& in, std::int32_t mask, std::span<CastHit2D> hits,
-                const CastOptions& options)
+    CastVisitor(PhysicsScene2D& scene, const SweepInput& in, Vector2 inverse, std::int32_t mask,
+                std::span<CastHit2D> hits, const CastOptions& options)
         : scene_(scene),
           in_(in),
-          line_(in),
+          line_(in, inverse),
           mask_(static_cast<std::uint32_t>(mask)),
           hits_(hits),
           mark_(scene.nextVisitMark()),
@@ -480,7 +480,11 @@ int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, 
     }
     if (hits.empty()) return 0;
     SweepInput in{origin, direction.normalized(), radius, distance};
-    CastVisitor visitor(*this, in, layerMask, hits, options);
+    // 1 / the unit direction, from the length rather than from the unit vector, so that it
+    // need not wait for the division that makes the unit vector.
+    const float length = direction.magnitude();
+    const Vector2 inverse{length / direction.x, length / direction.y};
+    CastVisitor visitor(*this, in, inverse, layerMask, hits, options);
     if (!grid_.hasCells()) {
         // Every collider is outside a grid: no walk to interleave them with.
         for (std::uint32_t index : grid_.overflow()) visitor.visitIndex(index);
