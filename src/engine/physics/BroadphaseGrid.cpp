@@ -63,7 +63,8 @@ void BroadphaseGrid::insert(std::uint32_t id, const Bounds2D& bounds, std::uint3
     entry.layerBit = layerBit;
     entry.box = box;
     CellRange range;
-    const Placement placement = placementFor(bounds, range);
+    // An id too large for a listing's tag is kept off the cells.
+    const Placement placement = id < Listing::kBox ? placementFor(bounds, range) : Placement::Outside;
     place(id, entry, placement, range);
 }
 
@@ -76,7 +77,7 @@ void BroadphaseGrid::update(std::uint32_t id, const Bounds2D& bounds, bool box) 
     entry.bounds = bounds;
     entry.box = box;
     CellRange range;
-    const Placement placement = placementFor(bounds, range);
+    const Placement placement = id < Listing::kBox ? placementFor(bounds, range) : Placement::Outside;
     if (placement == entry.placement && (placement == Placement::Outside || range == entry.range)) {
         if (placement != Placement::Outside) cellsStale_ = true;
         return;

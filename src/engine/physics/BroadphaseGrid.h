@@ -44,7 +44,8 @@ public:
     bool configure(const Rect& area, float cellSize);
     bool hasCells() const { return nx_ > 0; }
 
-    // Ids are below 2^30. `box`: the entry is exactly the box its bounds describe.
+    // `box`: the entry is exactly the box its bounds describe. Ids from 2^30 up are kept on
+    // the overflow list.
     void insert(std::uint32_t id, const Bounds2D& bounds, std::uint32_t layerBit, bool box);
     void update(std::uint32_t id, const Bounds2D& bounds, bool box);
     void setLayerBit(std::uint32_t id, std::uint32_t layerBit);
