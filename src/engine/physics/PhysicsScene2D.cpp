@@ -186,30 +186,29 @@ private:
         SweepContact contact;
         if (box ? !CircleSweep::sweepBox(*box, in_, contact) : !scene_.slots_[index].collider.sweep(in_, contact))
             return;
-        const Slot& slot = scene_.slots_[index];
-        if (options_.accept && !options_.accept(slot.collider.owner())) return;
-        offer(index, contact);
+        const CastInfo& info = scene_.castInfo_[index];
+        if (options_.accept && !options_.accept(info.owner)) return;
+        offer(index, info, contact);
         if (options_.untilFirst && contact.distance < decided_ &&
-            !(index == options_.passing.index && slot.generation == options_.passing.generation))
+            !(index == options_.passing.index && info.generation == options_.passing.generation))
             decided_ = contact.distance;
     }
 
     bool before(float distance, std::uint64_t serial, const CastHit2D& other) const {
         if (distance != other.distance) return distance < other.distance;
-        return serial < scene_.slots_[other.collider.index].serial;
+        return serial < scene_.castInfo_[other.collider.index].serial;
     }
 
-    void offer(std::uint32_t index, const SweepContact& contact) {
-        const Slot& slot = scene_.slots_[index];
+    void offer(std::uint32_t index, const CastInfo& info, const SweepContact& contact) {
         const int cap = static_cast<int>(hits_.size());
         int pos = count_;
-        while (pos > 0 && before(contact.distance, slot.serial, hits_[pos - 1])) --pos;
+        while (pos > 0 && before(contact.distance, info.serial, hits_[pos - 1])) --pos;
         if (pos >= cap) return;
         int last = std::min(count_, cap - 1);
         for (int i = last; i > pos; --i) hits_[i] = hits_[i - 1];
         // Field by field, which the store queue forwards better than a whole hit built apart.
         CastHit2D& hit = hits_[pos];
-        hit.collider = ColliderHandle{index, slot.generation};
+        hit.collider = ColliderHandle{index, info.generation};
         hit.centroid = in_.origin + in_.direction * contact.distance;
         hit.point = contact.point;
         hit.normal = contact.normal;
@@ -446,6 +445,7 @@ bool PhysicsScene2D::setOwner(ColliderHandle handle, std::uintptr_t owner) {
     Slot* slot = live(handle);
     if (!slot) return false;
     slot->collider.setOwner(owner);
+    refreshCastInfo(handle.index);
     return true;
 }
 
@@ -463,6 +463,9 @@ void PhysicsScene2D::refreshCastInfo(std::uint32_t index) {
     info.bounds = slot.collider.bounds();
     const bool wanted = slot.alive && slot.collider.enabled();
     info.layerBit = wanted ? 1u << static_cast<unsigned>(slot.collider.layer()) : 0u;
+    info.generation = slot.generation;
+    info.serial = slot.serial;
+    info.owner = slot.collider.owner();
     grid_.setLayerBit(index, info.layerBit);
 }
 

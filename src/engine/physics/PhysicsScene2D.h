@@ -87,10 +87,15 @@ private:
     };
     // What a cast reads of every collider it passes on its way, kept apart from the shapes
     // (one small record per slot) so that the walk through the grid touches little memory.
+    // What a cast reads of a collider it meets (its handle, order and owner) is here too, so
+    // that a hit does not reach into the slot.
     struct CastInfo {
         Bounds2D bounds;
         std::uint32_t layerBit = 0;  // 1 << layer while alive and enabled, otherwise 0
         std::uint32_t visitMark = 0;
+        std::uint32_t generation = 0;
+        std::uint64_t serial = 0;
+        std::uintptr_t owner = 0;
     };
     class CastVisitor;
 
