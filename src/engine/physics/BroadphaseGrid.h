@@ -17,7 +17,8 @@ namespace engine {
 // bounds and layer bit beside it so that a walk reads only the cells. One whose bounds lie
 // partly outside the grid is also kept on the straddling list, and one wholly outside (or
 // with bounds that are not finite) only on the overflow list; queries test those lists
-// themselves. The cells are one packed array, rebuilt before a walk after any change.
+// themselves. The cells are packed into flat arrays (by rows and again by columns), rebuilt
+// before a walk after any change.
 class BroadphaseGrid {
 public:
     static constexpr int kMaxCells = 1 << 16;
@@ -56,8 +57,8 @@ public:
     std::span<const std::uint32_t> straddling() const { return straddling_; }
 
     // How far the centre line runs inside the grid's area, less a margin for rounding; 0 when
-    // it starts outside. Up to there a straddling entry can be met only in the cells, and
-    // farther on only where the cells are too, or after this distance.
+    // it starts outside. Every contact made inside the area is found through the cells, so a
+    // straddling entry the walk has not met there is met no sooner than this.
     // `inverse` is 1 / direction per axis, 0 on an axis the line does not move along.
     float insideFor(const SweepInput& in, Vector2 inverse) const;
 
