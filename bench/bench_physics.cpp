@@ -1,6 +1,7 @@
 // Circle casts over a full board: 11 x 13 bricks of 0.6 in 0.64 cells (rows 1 to 13, the
 // bottom row left free as in play), side and top walls and the bottom return line, with the
-// game's ball radius.
+// game's ball radius. The grid is laid out as the game's: its cells are the bricks' cells,
+// with a spare column beside each wall and a spare row below the first.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -28,7 +29,7 @@ struct Board {
     std::vector<ColliderHandle> bricks;
 
     explicit Board(bool grid)
-        : scene(grid ? PhysicsScene2D(engine::Rect{-3.52f, -4.8f, 7.04f, 12.8f}, 0.64f) : PhysicsScene2D()) {
+        : scene(grid ? PhysicsScene2D(engine::Rect{-4.16f, -5.12f, 8.32f, 12.8f}, 0.64f) : PhysicsScene2D()) {
         for (int col = 0; col < 11; ++col) {
             for (int row = 1; row <= 13; ++row) {
                 ColliderDesc2D d;

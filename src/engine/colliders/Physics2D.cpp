@@ -23,7 +23,14 @@ int castWith(Vector2 origin, float radius, Vector2 direction, float distance, st
                                            std::span<CastHit2D>(raw.data(), results.size()), options);
     for (int i = 0; i < n; ++i) {
         const CastHit2D& h = raw[static_cast<std::size_t>(i)];
-        results[static_cast<std::size_t>(i)] = {world.colliderOf(h.collider), h.centroid, h.point, h.normal, h.distance};
+        // Field by field: a whole hit built first and then copied is read back before its
+        // pieces have left the store queue, which stalls.
+        CircleCastHit2D& out = results[static_cast<std::size_t>(i)];
+        out.collider = world.colliderOf(h.collider);
+        out.centroid = h.centroid;
+        out.point = h.point;
+        out.normal = h.normal;
+        out.distance = h.distance;
     }
     return n;
 }

@@ -13,53 +13,107 @@
 
 namespace engine {
 
-// Uniform grid over the board. An entry whose bounds lie wholly inside the grid is listed in
-// every cell its bounds touch; any other entry goes to the overflow list, which every query
-// tests. Moving an entry within the same cells costs one comparison.
+// Uniform grid over the board. An entry is listed in every cell its bounds touch, with its
+// bounds and layer bit beside it so that a walk reads only the cells. One whose bounds lie
+// partly outside the grid is also kept on the straddling list, and one wholly outside (or
+// with bounds that are not finite) only on the overflow list; queries test those lists
+// themselves. The cells are packed into flat arrays (by rows and again by columns), rebuilt
+// before a walk after any change.
 class BroadphaseGrid {
 public:
     static constexpr int kMaxCells = 1 << 16;
     // Distances along the line are trusted to this much when the walk decides to stop.
     static constexpr float kWalkMargin = 1e-3f;
 
+    // One entry as a cell lists it.
+    struct Listing {
+        static constexpr std::uint32_t kShared = 1u << 31;
+        static constexpr std::uint32_t kBox = 1u << 30;
+        Bounds2D bounds;
+        std::uint32_t layerBit = 0;
+        std::uint32_t tag = 0;  // the entry's id, with kShared and kBox as they apply
+
+        std::uint32_t id() const { return tag & ~(kShared | kBox); }
+        // Listed in more than one cell or on the straddling list: a query may meet it twice.
+        bool shared() const { return (tag & kShared) != 0; }
+        // The entry is the box its bounds describe.
+        bool box() const { return (tag & kBox) != 0; }
+    };
+
     // Without configure() the grid has no cells and every entry overflows.
     // A bad area or cell size is logged and leaves the grid without cells.
     bool configure(const Rect& area, float cellSize);
     bool hasCells() const { return nx_ > 0; }
 
-    void insert(std::uint32_t id, const Bounds2D& bounds);
-    void update(std::uint32_t id, const Bounds2D& bounds);
+    // `box`: the entry is exactly the box its bounds describe. Ids from 2^30 up are kept on
+    // the overflow list.
+    void insert(std::uint32_t id, const Bounds2D& bounds, std::uint32_t layerBit, bool box);
+    void update(std::uint32_t id, const Bounds2D& bounds, bool box);
+    void setLayerBit(std::uint32_t id, std::uint32_t layerBit);
     void remove(std::uint32_t id);
     void clear();
 
     std::span<const std::uint32_t> overflow() const { return overflow_; }
+    std::span<const std::uint32_t> straddling() const { return straddling_; }
 
-    // Visits the entries of every cell the sweep's circle can touch, nearest cells first.
-    // visitor.visit(id) is called for each listed entry (an entry in several cells more
-    // than once); after each step along the line visitor.canStop(t) is asked whether the
-    // walk may end, t being a distance below which no unvisited entry can be met.
+    // How far the centre line runs inside the grid's area, less a margin for rounding; 0 when
+    // it starts outside. Every contact made inside the area is found through the cells, so a
+    // straddling entry the walk has not met there is met no sooner than this.
+    // `inverse` is 1 / direction per axis, 0 on an axis the line does not move along.
+    float insideFor(const SweepInput& in, Vector2 inverse) const;
+
+    // Visits the listings of every cell the sweep's circle can touch, nearest cells first.
+    // visitor.visit(listing) is called for each (a shared entry perhaps more than once);
+    // between steps along the line visitor.canStop(t) is asked whether the walk may end, t
+    // being a distance below which no unvisited listing can be met.
     template <class Visitor>
-    void walk(const SweepInput& in, Visitor& visitor);
+    void walk(const SweepInput& in, Vector2 inverse, Visitor& visitor);
 
 private:
+    enum class Placement : std::uint8_t { Inside, Straddling, Outside };
     struct CellRange {
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
         constexpr bool operator==(const CellRange&) const = default;
     };
     struct Entry {
         bool present = false;
-        bool inCells = false;
+        Placement placement = Placement::Outside;
         CellRange range;
-        std::uint32_t overflowSlot = 0;
+        std::uint32_t listSlot = 0;  // on the overflow or straddling list
+        Bounds2D bounds;
+        std::uint32_t layerBit = 0;
+        bool box = false;
     };
 
-    bool rangeFor(const Bounds2D& bounds, CellRange& range) const;
-    void place(std::uint32_t id, Entry& entry, bool inCells, const CellRange& range);
+    Placement placementFor(const Bounds2D& bounds, CellRange& range) const;
+    void place(std::uint32_t id, Entry& entry, Placement placement, const CellRange& range);
     void unplace(std::uint32_t id, Entry& entry);
+    void rebuildCells();
     int cellX(float x) const { return static_cast<int>(std::floor((x - origin_.x) / cellSize_)); }
     int cellY(float y) const { return static_cast<int>(std::floor((y - origin_.y) / cellSize_)); }
+    // The cell whose span on one axis holds `v` (in cells from the origin `o`), clamped to 0..n-1.
+    int clampedCell(float v, float o, int n) const {
+        const float q = (v - o) * inverseCell_;
+        if (!(q > 0.0f)) return 0;
+        return q >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(q);
+    }
+    // The cells packed one row after another, and again one column after another, so that
+    // a run of cells across a slab is one run of listings either way.
+    struct Packing {
+        // Cell c (y * nx + x by rows, x * ny + y by columns) lists listings[start[c] ..
+        // start[c + 1]), in id order.
+        std::vector<std::uint32_t> start;
+        std::vector<Listing> listings;
+        std::span<const Listing> run(std::size_t first, std::size_t last) const {
+            return {listings.data() + start[first], listings.data() + start[last + 1]};
+        }
+    };
+    std::span<const Listing> cell(int x, int y) const {
+        const std::size_t c = static_cast<std::size_t>(y) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x);
+        return byRows_.run(c, c);
+    }
     template <class Visitor>
-    void visitBand(Vector2 a, Vector2 b, float grow, CellRange& previous, Visitor& visitor);
+    void visitPoint(const SweepInput& in, float grow, Visitor& visitor) const;
 
     Vector2 origin_;
     float cellSize_ = 1.0f;
@@ -67,97 +121,113 @@ private:
     int nx_ = 0;
     int ny_ = 0;
     std::vector<Entry> entries_;
-    std::vector<std::vector<std::uint32_t>> cells_;
+    Packing byRows_;
+    Packing byColumns_;
+    std::vector<std::uint32_t> fill_;  // scratch of the rebuild
+    bool cellsStale_ = false;
     std::vector<std::uint32_t> overflow_;
+    std::vector<std::uint32_t> straddling_;
 };
 
-// The cells that the segment a-b, grown by `grow` on every side, overlaps; those of
-// `previous` (the piece before, which the walk has just visited) are skipped. The pieces of
-// one walk move the same way on both axes, so a cell seen earlier is always in `previous`.
+// A circle that does not move meets only the cells around where it stands.
 template <class Visitor>
-void BroadphaseGrid::visitBand(Vector2 a, Vector2 b, float grow, CellRange& previous, Visitor& visitor) {
-    // Multiplying by the inverse cell size may put a border a rounding off; the grown
-    // margin is far wider, so the range still covers every cell the piece can touch.
-    auto first = [this](float v, float o, int n) {
-        const float q = (v - o) * inverseCell_;
-        if (!(q > 0.0f)) return 0;
-        return q >= static_cast<float>(n) ? n : static_cast<int>(q);
-    };
-    auto last = [this](float v, float o, int n) {
-        const float q = (v - o) * inverseCell_;
-        if (q < 0.0f) return -1;
-        return q >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(q);
-    };
-    const CellRange r{first(std::min(a.x, b.x) - grow, origin_.x, nx_), first(std::min(a.y, b.y) - grow, origin_.y, ny_),
-                      last(std::max(a.x, b.x) + grow, origin_.x, nx_), last(std::max(a.y, b.y) + grow, origin_.y, ny_)};
-    for (int y = r.y0; y <= r.y1; ++y) {
-        const bool rowSeen = y >= previous.y0 && y <= previous.y1;
-        for (int x = r.x0; x <= r.x1; ++x) {
-            if (rowSeen && x >= previous.x0 && x <= previous.x1) continue;
-            for (std::uint32_t id : cells_[y * nx_ + x]) visitor.visit(id);
-        }
-    }
-    previous = r;
+void BroadphaseGrid::visitPoint(const SweepInput& in, float grow, Visitor& visitor) const {
+    const Vector2 p = in.origin;
+    const float gx0 = p.x - grow, gx1 = p.x + grow, gy0 = p.y - grow, gy1 = p.y + grow;
+    const float w = static_cast<float>(nx_) * cellSize_, h = static_cast<float>(ny_) * cellSize_;
+    if (!(gx1 >= origin_.x && gy1 >= origin_.y && gx0 <= origin_.x + w && gy0 <= origin_.y + h)) return;
+    const int x0 = clampedCell(gx0, origin_.x, nx_), x1 = clampedCell(gx1, origin_.x, nx_);
+    const int y0 = clampedCell(gy0, origin_.y, ny_), y1 = clampedCell(gy1, origin_.y, ny_);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            for (const Listing& l : cell(x, y)) visitor.visit(l);
 }
 
+// The line is walked in slabs, one row (or column) of cells at a time along the axis it moves
+// most on. A slab's listings can be met only while the centre is within `grow` of the slab,
+// which is a window of the line's distance; the cells of the slab that the line passes in
+// that window, grown by `grow` across, are all it has to visit. Slabs further on cannot be met
+// before the line comes within `grow` of them, which is what canStop is told. Rounding in the
+// windows and cell indices is far smaller than the margin in `grow`.
 template <class Visitor>
-void BroadphaseGrid::walk(const SweepInput& in, Visitor& visitor) {
+void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visitor) {
     if (!hasCells()) return;
-    // A contact point lies within the radius of the centre line, so beyond `reach` cells
-    // outside the grid the circle can touch no entry; the 1% spare absorbs rounding at cell
-    // borders.
-    const int reach = static_cast<int>(std::floor((in.radius + CircleSweep::kContactSlop) / cellSize_ + 0.01f)) + 1;
-    const float c = cellSize_;
-    const Vector2 lo{origin_.x - reach * c, origin_.y - reach * c};
-    const Vector2 hi{origin_.x + (nx_ + reach) * c, origin_.y + (ny_ + reach) * c};
-    const Vector2 p = in.origin;
+    if (cellsStale_) rebuildCells();
+    const float grow = in.radius + CircleSweep::kContactSlop + kWalkMargin;
     const Vector2 d = in.direction;
-
+    if (d.x == 0.0f && d.y == 0.0f) {
+        visitPoint(in, grow, visitor);
+        return;
+    }
+    const Vector2 p = in.origin;
+    const float c = cellSize_;
+    // Where the centre line is within `grow` of the grid at all.
     float tEnter = 0.0f;
     float tExit = in.maxDistance;
-    const float o[2] = {p.x, p.y}, dir[2] = {d.x, d.y}, l[2] = {lo.x, lo.y}, h[2] = {hi.x, hi.y};
-    for (int axis = 0; axis < 2; ++axis) {
-        if (dir[axis] == 0.0f) {
-            if (o[axis] < l[axis] || o[axis] > h[axis]) return;
-            continue;
+    {
+        const float o[2] = {p.x, p.y}, inv[2] = {inverse.x, inverse.y};
+        const float lo[2] = {origin_.x - grow, origin_.y - grow};
+        const float hi[2] = {origin_.x + static_cast<float>(nx_) * c + grow,
+                             origin_.y + static_cast<float>(ny_) * c + grow};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (inv[axis] == 0.0f) {
+                if (o[axis] < lo[axis] || o[axis] > hi[axis]) return;
+                continue;
+            }
+            float ta = (lo[axis] - o[axis]) * inv[axis];
+            float tb = (hi[axis] - o[axis]) * inv[axis];
+            if (ta > tb) std::swap(ta, tb);
+            tEnter = std::max(tEnter, ta);
+            tExit = std::min(tExit, tb);
         }
-        float ta = (l[axis] - o[axis]) / dir[axis];
-        float tb = (h[axis] - o[axis]) / dir[axis];
-        if (ta > tb) std::swap(ta, tb);
-        tEnter = std::max(tEnter, ta);
-        tExit = std::min(tExit, tb);
-        if (tEnter > tExit) return;
+        if (!(tEnter <= tExit)) return;
     }
-
-    const Vector2 start = p + d * tEnter;
-    int ix = std::clamp(cellX(start.x), -reach, nx_ + reach - 1);
-    int iy = std::clamp(cellY(start.y), -reach, ny_ + reach - 1);
-    const int stepX = d.x > 0.0f ? 1 : (d.x < 0.0f ? -1 : 0);
-    const int stepY = d.y > 0.0f ? 1 : (d.y < 0.0f ? -1 : 0);
-    const float inf = std::numeric_limits<float>::infinity();
-    // The circle's centre stays within this of the line piece it is on; the margin covers the
-    // rounding of the piece's ends.
-    const float grow = in.radius + CircleSweep::kContactSlop + kWalkMargin;
-    // Each step enters a new cell; the cap only guards against non-finite input.
-    const int maxSteps = 2 * (nx_ + ny_ + 4 * reach + 4);
-    // The line is walked cell by cell; each piece of it brings the cells its grown bounds
-    // overlap, so a thin circle looks only at the cells along its own path.
-    CellRange seen;
-    float tPiece = tEnter;
-    for (int steps = 0; steps < maxSteps; ++steps) {
-        // Borders are measured from the origin every step, so no error builds up.
-        float tx = stepX == 0 ? inf : (origin_.x + static_cast<float>(ix + (stepX > 0)) * c - p.x) / d.x;
-        float ty = stepY == 0 ? inf : (origin_.y + static_cast<float>(iy + (stepY > 0)) * c - p.y) / d.y;
-        float tNext = std::min(tx, ty);
-        visitBand(p + d * tPiece, p + d * std::min(tNext, tExit), grow, seen, visitor);
-        if (!(tNext <= tExit + kWalkMargin)) return;
-        if (visitor.canStop(tNext)) return;
-        if (tx <= ty)
-            ix += stepX;
-        else
-            iy += stepY;
-        tPiece = tNext;
-        if (ix < -reach || ix >= nx_ + reach || iy < -reach || iy >= ny_ + reach) return;
+    // a: the axis the slabs step along; b: across; both measured in cells from the origin.
+    const bool alongX = std::fabs(d.x) >= std::fabs(d.y);
+    const float inverseA = alongX ? inverse.x : inverse.y;
+    const float ua = ((alongX ? p.x : p.y) - (alongX ? origin_.x : origin_.y)) * inverseCell_;
+    const float ub = ((alongX ? p.y : p.x) - (alongX ? origin_.y : origin_.x)) * inverseCell_;
+    const float perCellA = c * inverseA;                     // distance per cell along a, signed
+    const float db = (alongX ? d.y : d.x) * inverseCell_;    // cells across per unit of distance
+    const int na = alongX ? nx_ : ny_, nb = alongX ? ny_ : nx_;
+    const float g = grow * inverseCell_;
+    const int step = inverseA > 0.0f ? 1 : -1;
+    const float sg = static_cast<float>(step) * g;
+    // Distance at which the centre reaches `cells` along a.
+    auto at = [ua, perCellA](float cells) { return (cells - ua) * perCellA; };
+    auto cellOf = [](float v, int n) {
+        if (!(v > 0.0f)) return 0;
+        return v >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(v);
+    };
+    const Packing& packing = alongX ? byColumns_ : byRows_;
+    int k = cellOf(ua + (alongX ? d.x : d.y) * inverseCell_ * tEnter - sg, na);
+    // A slab is entered across its near border (k, or k + 1 going down) and left across its
+    // far one; its window runs from `grow` before the one to `grow` past the other.
+    float windowStart = at(static_cast<float>(step > 0 ? k : k + 1) - sg);
+    for (; k >= 0 && k < na; k += step) {
+        const float far = static_cast<float>(step > 0 ? k + 1 : k);
+        const float w0 = std::max(tEnter, windowStart);
+        const float w1 = std::min(tExit, at(far + sg));
+        if (!(w0 <= tExit)) return;
+        if (w0 <= w1) {
+            const float b0 = ub + db * w0, b1 = ub + db * w1;
+            const float lo = std::min(b0, b1) - g, hi = std::max(b0, b1) + g;
+            if (hi >= 0.0f && lo <= static_cast<float>(nb)) {
+                const std::size_t base = static_cast<std::size_t>(k) * static_cast<std::size_t>(nb);
+                const std::span<const Listing> run = packing.run(base + static_cast<std::size_t>(cellOf(lo, nb)),
+                                                                 base + static_cast<std::size_t>(cellOf(hi, nb)));
+                // Across the slab in the way the line moves, so nearer cells come first.
+                if (db < 0.0f) {
+                    for (auto it = run.rbegin(); it != run.rend(); ++it) visitor.visit(*it);
+                } else {
+                    for (const Listing& l : run) visitor.visit(l);
+                }
+            }
+        }
+        // The next slab is met no sooner than the line comes within `grow` of its border.
+        windowStart = at(far - sg);
+        if (!(windowStart <= tExit)) return;
+        if (visitor.canStop(windowStart)) return;
     }
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
 #include <span>
 
 #include "engine/base/Vector2.h"
@@ -42,8 +46,33 @@ public:
     // Convex piece: `vertices` in order, `normals[i]` the unit outward normal of the edge
     // from vertex i to vertex i + 1 (wrapping), or zero for a degenerate edge. A solid
     // piece has an inside; a hollow one (a segment, a collapsed polygon) is only its edges.
-    static bool sweepConvex(std::span<const Vector2> vertices, std::span<const Vector2> normals,
-                            bool solid, const SweepInput& in, SweepContact& out);
+    static bool sweepConvex(std::span<const Vector2> vertices, std::span<const Vector2> normals, bool solid,
+                            const SweepInput& in, SweepContact& out);
+
+    // A solid convex quad whose four faces all have a length (a box, turned or not), with
+    // what its sweep needs of the shape worked out once. sweepQuad gives bit for bit what
+    // sweepConvex gives for the same vertices and normals, with less work per cast.
+    struct SolidQuad {
+        std::array<Vector2, 4> vertices;
+        std::array<Vector2, 4> normals;
+        std::array<Vector2, 4> edges;  // vertex i to vertex i + 1
+        std::array<float, 4> edgeLength2;
+        std::array<float, 4> faceStart;  // how far before a face's start its plane test counts
+        std::array<float, 4> faceEnd;    // and how far along it, past its end
+        // An unturned, unmirrored box: vertices counter-clockwise from the lower left, faces
+        // bottom, right, top, left, normals as an unturned box's are built. Its corners and
+        // its largest coordinate, for the cheap separation of a circle in front of one face.
+        bool axisAligned = false;
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+        float extent = 0.0f;
+    };
+    // False (and `quad` untouched) when the piece is not a solid quad with four real faces.
+    static bool makeQuad(std::span<const Vector2> vertices, std::span<const Vector2> normals, bool solid,
+                         SolidQuad& quad);
+    static bool sweepQuad(const SolidQuad& quad, const SweepInput& in, SweepContact& out);
+    // An unturned box known by its corners, one that makeQuad marks axisAligned: bit for bit
+    // what sweepQuad gives for its SolidQuad, without the stored form.
+    static bool sweepBox(const Bounds2D& box, const SweepInput& in, SweepContact& out);
 
     // A two-sided segment.
     static bool sweepSegment(Vector2 a, Vector2 b, const SweepInput& in, SweepContact& out);
@@ -55,10 +84,15 @@ public:
     class Line {
     public:
         explicit Line(const SweepInput& in);
+        // With 1 / direction per axis given (0 where the line does not move), worked out by
+        // the caller; it only sets how far the line can be trusted, so it need not be exact.
+        Line(const SweepInput& in, Vector2 inverse);
         // Where the centre line enters `bounds` grown by the radius and a margin, clamped to
         // 0, or infinity when it stays clear of them up to the sweep's distance. Never more
         // than the distance of any contact with a shape inside `bounds`.
         float entry(const Bounds2D& bounds) const;
+        // 1 / direction per axis; 0 on an axis the line does not move along.
+        Vector2 inverse() const { return inverse_; }
 
     private:
         Vector2 origin_;
@@ -77,12 +111,49 @@ private:
     static Separation separation(std::span<const Vector2> vertices,
                                  std::span<const Vector2> normals, bool solid,
                                  const SweepInput& in);
-    static bool startContact(const Separation& sep, const SweepInput& in, SweepContact& out,
-                             bool& decided);
-    static void sweepFaces(std::span<const Vector2> vertices, std::span<const Vector2> normals,
-                           const SweepInput& in, SweepContact& best, bool& found);
-    static void sweepVertices(std::span<const Vector2> vertices, const SweepInput& in,
-                              SweepContact& best, bool& found);
+    static bool startContact(const Separation& sep, const SweepInput& in, SweepContact& out, bool& decided);
+    static void sweepFaces(std::span<const Vector2> vertices, std::span<const Vector2> normals, const SweepInput& in,
+                           SweepContact& best, bool& found);
+    template <class Quad>
+    static bool sweepQuadOf(const Quad& quad, const SweepInput& in, SweepContact& out);
+    template <class Quad>
+    static Separation quadSeparation(const Quad& quad, const std::array<float, 4>& planes, const SweepInput& in);
+    // The face contact of the earliest face, with the face and how far along it the contact is.
+    struct FaceContact {
+        int face = -1;
+        float along = 0.0f;
+    };
+    template <class Quad>
+    static void quadFaces(const Quad& quad, const std::array<float, 4>& planes, const SweepInput& in,
+                          SweepContact& best, bool& found, FaceContact& where);
+    template <class Quad>
+    static bool cornersComeLater(const Quad& quad, const FaceContact& where, const SweepContact& best,
+                                 const SweepInput& in);
+    static void sweepVertices(std::span<const Vector2> vertices, const SweepInput& in, SweepContact& best, bool& found);
 };
+
+// Inline: a cast asks this of every collider it passes.
+inline float CircleSweep::Line::entry(const Bounds2D& bounds) const {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    float enter = 0.0f;
+    float exit = maxDistance_;
+    const float o[2] = {origin_.x, origin_.y};
+    const float inv[2] = {inverse_.x, inverse_.y};
+    const float lo[2] = {bounds.min.x - grow_, bounds.min.y - grow_};
+    const float hi[2] = {bounds.max.x + grow_, bounds.max.y + grow_};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!moves_[axis]) {
+            if (o[axis] < lo[axis] || o[axis] > hi[axis]) return inf;
+            continue;
+        }
+        float a = (lo[axis] - o[axis]) * inv[axis];
+        float b = (hi[axis] - o[axis]) * inv[axis];
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        exit = std::min(exit, b);
+    }
+    // Non-finite bounds give NaN here, which fails the test and counts as unreachable.
+    return enter <= exit ? enter : inf;
+}
 
 }  // namespace engine

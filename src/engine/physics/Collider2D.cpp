@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -72,6 +72,7 @@ void Collider2D::setEdgeChain(std::span<const Vector2> points) {
     shape_ = ColliderShape2D::EdgeChain;
     boxSize_ = {};
     convexCount_ = 0;
+    isQuad_ = false;
     localChain_.assign(points.begin(), points.end());
     worldChain_.assign(points.size(), Vector2{});
     rebuildWorld();
@@ -138,9 +139,17 @@ void Collider2D::rebuildConvexNormals() {
     // A polygon squashed flat has no inside; it is then only its edges.
     float extent = std::max(bounds_.size().x, bounds_.size().y);
     solid_ = n >= 3 && std::fabs(area2) > 1e-10f && std::fabs(area2) > 1e-6f * extent * extent;
+    isQuad_ = CircleSweep::makeQuad({worldConvex_.data(), static_cast<std::size_t>(n)},
+                                    {convexNormals_.data(), static_cast<std::size_t>(n)}, solid_, quad_);
+}
+
+bool Collider2D::isPlainBox() const {
+    return isQuad_ && quad_.axisAligned && sameBits(bounds_.min, Vector2{quad_.x0, quad_.y0}) &&
+           sameBits(bounds_.max, Vector2{quad_.x1, quad_.y1});
 }
 
 bool Collider2D::sweep(const SweepInput& in, SweepContact& out) const {
+    if (isQuad_) return CircleSweep::sweepQuad(quad_, in, out);
     if (shape_ != ColliderShape2D::EdgeChain) {
         return CircleSweep::sweepConvex({worldConvex_.data(), static_cast<std::size_t>(convexCount_)},
                                         {convexNormals_.data(), static_cast<std::size_t>(convexCount_)},

@@ -48,6 +48,8 @@ public:
     // the polygon's vertices, or the edge chain's points.
     std::span<const Vector2> worldPoints() const;
 
+    // An unturned, unmirrored box: CircleSweep::sweepBox on its bounds is its sweep.
+    bool isPlainBox() const;
     // Earliest contact of the sweep with this collider.
     bool sweep(const SweepInput& in, SweepContact& out) const;
 
@@ -72,6 +74,9 @@ private:
     std::array<Vector2, kMaxPolygonPoints> worldConvex_{};
     std::array<Vector2, kMaxPolygonPoints> convexNormals_{};
     bool solid_ = false;
+    // Boxes (and other solid quads) sweep through a form set up once per placement.
+    bool isQuad_ = false;
+    CircleSweep::SolidQuad quad_{};
     std::vector<Vector2> localChain_;
     std::vector<Vector2> worldChain_;
 

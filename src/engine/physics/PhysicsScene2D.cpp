@@ -72,15 +72,27 @@ int convexHull(std::span<const Vector2> points, std::array<Vector2, 2 * PhysicsS
 // cannot beat the farthest kept hit is not swept at all.
 class PhysicsScene2D::CastVisitor {
 public:
-    CastVisitor(PhysicsScene2D& scene, const SweepInput& in, std::int32_t mask,
+    CastVisitor(PhysicsScene2D& scene, const SweepInput& in, Vector2 inverse, std::int32_t mask,
                 std::span<CastHit2D> hits, const CastOptions& options)
-        : scene_(scene), in_(in), line_(in), mask_(static_cast<std::uint32_t>(mask)), hits_(hits),
-          mark_(scene.nextVisitMark()), options_(options) {}
+        : scene_(scene),
+          in_(in),
+          line_(in, inverse),
+          mask_(static_cast<std::uint32_t>(mask)),
+          hits_(hits),
+          mark_(scene.nextVisitMark()),
+          options_(options) {
+        pending_.clear();
+    }
 
-    void visit(std::uint32_t index) {
-        CastInfo& info = scene_.castInfo_[index];
-        if (info.visitMark == mark_) return;
-        info.visitMark = mark_;
+    // A collider listed in a cell of the grid.
+    void visit(const BroadphaseGrid::Listing& listing) {
+        if ((listing.layerBit & mask_) == 0) return;
+        if (listing.shared() && !firstVisit(listing.id())) return;
+        consider(listing.id(), line_.entry(listing.bounds), listing.box() ? &listing.bounds : nullptr);
+    }
+    // A collider of a scene without a grid.
+    void visitIndex(std::uint32_t index) {
+        const CastInfo& info = scene_.castInfo_[index];
         if (!wanted(info)) return;
         consider(index, line_.entry(info.bounds));
     }
@@ -88,10 +100,8 @@ public:
     // The colliders outside the grid are met in the order the line reaches them, so that a
     // near hit in the grid spares the sweeps of walls farther on.
     void queueOverflow(std::span<const std::uint32_t> indices) {
-        pending_.clear();
         for (std::uint32_t index : indices) {
-            CastInfo& info = scene_.castInfo_[index];
-            info.visitMark = mark_;
+            const CastInfo& info = scene_.castInfo_[index];
             if (!wanted(info)) continue;
             const float entry = line_.entry(info.bounds);
             if (entry == std::numeric_limits<float>::infinity()) continue;
@@ -99,62 +109,110 @@ public:
             while (at != pending_.begin() && (at - 1)->entry > entry) --at;
             pending_.insert(at, {entry, index});
         }
-        nextPending_ = 0;
     }
-    // Sweeps the queued colliders the line enters before `distance`.
+    // The colliders partly inside the grid. While the centre line runs inside the grid's area
+    // (for `inside`) they can be met only in their cells, so they wait as one group until the
+    // line gets that far; a line that starts outside meets them as it meets the overflow.
+    void queueStraddling(std::span<const std::uint32_t> indices, float inside) {
+        if (inside > 0.0f) {
+            straddling_ = indices;
+            straddlingFrom_ = inside;
+        } else {
+            queueOverflow(indices);
+        }
+    }
+    // The least distance at which a queued collider may be met.
+    float waitingFrom() const {
+        const float pending = nextPending_ < pending_.size() ? pending_[nextPending_].entry
+                                                              : std::numeric_limits<float>::infinity();
+        return straddling_.empty() ? pending : std::min(pending, straddlingFrom_);
+    }
+    // Sweeps the queued colliders the line may meet before `distance`.
     void visitOverflowUpTo(float distance) {
         while (nextPending_ < pending_.size() && pending_[nextPending_].entry <= distance) {
             const Pending& p = pending_[nextPending_++];
-            consider(p.index, p.entry);
+            if (firstVisit(p.index)) consider(p.index, p.entry);
+        }
+        if (!straddling_.empty() && straddlingFrom_ <= distance) {
+            const std::span<const std::uint32_t> group = straddling_;
+            straddling_ = {};
+            // None of the group that its cells have not shown can be met before the line
+            // leaves the grid.
+            if (cannotCount(straddlingFrom_)) return;
+            for (std::uint32_t index : group) {
+                const CastInfo& info = scene_.castInfo_[index];
+                if (!wanted(info) || !firstVisit(index)) continue;
+                consider(index, line_.entry(info.bounds));
+            }
         }
     }
 
     // Once the buffer is full and its farthest hit is nearer than anything left unvisited
     // can be, the rest of the walk cannot change the answer.
     bool canStop(float reachable) {
-        visitOverflowUpTo(reachable);
+        if (waitingFrom() <= reachable) visitOverflowUpTo(reachable);
         if (decided_ + BroadphaseGrid::kWalkMargin < reachable) return true;
         return count_ == static_cast<int>(hits_.size()) &&
                hits_[count_ - 1].distance + BroadphaseGrid::kWalkMargin < reachable;
     }
 
     int count() const { return count_; }
+    Vector2 inverse() const { return line_.inverse(); }
 
 private:
     using Pending = PendingCandidate;
 
     bool wanted(const CastInfo& info) const { return (info.layerBit & mask_) != 0; }
 
+    // False when the collider was met earlier in this cast; marks it met.
+    bool firstVisit(std::uint32_t index) {
+        CastInfo& info = scene_.castInfo_[index];
+        if (info.visitMark == mark_) return false;
+        info.visitMark = mark_;
+        return true;
+    }
+
+    // A contact no nearer than `entry` could not be kept (or need not be).
+    bool cannotCount(float entry) const {
+        if (count_ == static_cast<int>(hits_.size()) && entry > hits_[count_ - 1].distance) return true;
+        return entry > decided_ + BroadphaseGrid::kWalkMargin;
+    }
+
     // `entry` is where the line reaches the collider's grown bounds: no contact comes sooner.
-    void consider(std::uint32_t index, float entry) {
+    // A plain box is swept from the corners its listing carries, without its stored shape.
+    void consider(std::uint32_t index, float entry, const Bounds2D* box = nullptr) {
         if (entry == std::numeric_limits<float>::infinity()) return;
-        if (count_ == static_cast<int>(hits_.size()) && entry > hits_[count_ - 1].distance) return;
-        if (entry > decided_ + BroadphaseGrid::kWalkMargin) return;
-        const Slot& slot = scene_.slots_[index];
+        if (cannotCount(entry)) return;
         SweepContact contact;
-        if (!slot.collider.sweep(in_, contact)) return;
-        if (options_.accept && !options_.accept(slot.collider.owner())) return;
-        offer(index, contact);
+        if (box ? !CircleSweep::sweepBox(*box, in_, contact) : !scene_.slots_[index].collider.sweep(in_, contact))
+            return;
+        const CastInfo& info = scene_.castInfo_[index];
+        if (options_.accept && !options_.accept(info.owner)) return;
+        offer(index, info, contact);
         if (options_.untilFirst && contact.distance < decided_ &&
-            !(index == options_.passing.index && slot.generation == options_.passing.generation))
+            !(index == options_.passing.index && info.generation == options_.passing.generation))
             decided_ = contact.distance;
     }
 
     bool before(float distance, std::uint64_t serial, const CastHit2D& other) const {
         if (distance != other.distance) return distance < other.distance;
-        return serial < scene_.slots_[other.collider.index].serial;
+        return serial < scene_.castInfo_[other.collider.index].serial;
     }
 
-    void offer(std::uint32_t index, const SweepContact& contact) {
-        const Slot& slot = scene_.slots_[index];
+    void offer(std::uint32_t index, const CastInfo& info, const SweepContact& contact) {
         const int cap = static_cast<int>(hits_.size());
         int pos = count_;
-        while (pos > 0 && before(contact.distance, slot.serial, hits_[pos - 1])) --pos;
+        while (pos > 0 && before(contact.distance, info.serial, hits_[pos - 1])) --pos;
         if (pos >= cap) return;
         int last = std::min(count_, cap - 1);
         for (int i = last; i > pos; --i) hits_[i] = hits_[i - 1];
-        hits_[pos] = {ColliderHandle{index, slot.generation}, in_.origin + in_.direction * contact.distance,
-                      contact.point, contact.normal, contact.distance};
+        // Field by field, which the store queue forwards better than a whole hit built apart.
+        CastHit2D& hit = hits_[pos];
+        hit.collider = ColliderHandle{index, info.generation};
+        hit.centroid = in_.origin + in_.direction * contact.distance;
+        hit.point = contact.point;
+        hit.normal = contact.normal;
+        hit.distance = contact.distance;
         count_ = std::min(count_ + 1, cap);
     }
 
@@ -167,6 +225,8 @@ private:
     int count_ = 0;
     std::vector<Pending>& pending_ = scene_.pendingOverflow_;
     std::size_t nextPending_ = 0;
+    std::span<const std::uint32_t> straddling_;
+    float straddlingFrom_ = 0.0f;
     const CastOptions& options_;
     // Distance of the nearest hit that decides an until-first cast; infinity until then.
     float decided_ = std::numeric_limits<float>::infinity();
@@ -258,7 +318,7 @@ ColliderHandle PhysicsScene2D::add(Collider2D& prepared) {
     slot.serial = nextSerial_++;
     if (castInfo_.size() < slots_.size()) castInfo_.resize(slots_.size());
     refreshCastInfo(index);
-    grid_.insert(index, slot.collider.bounds());
+    grid_.insert(index, slot.collider.bounds(), castInfo_[index].layerBit, slot.collider.isPlainBox());
     ++liveCount_;
     return {index, slot.generation};
 }
@@ -321,7 +381,7 @@ bool PhysicsScene2D::setPlacement(ColliderHandle handle, Vector2 position, float
     }
     if (slot->collider.setPlacement(position, rotation, scale)) {
         refreshCastInfo(handle.index);
-        grid_.update(handle.index, slot->collider.bounds());
+        grid_.update(handle.index, slot->collider.bounds(), slot->collider.isPlainBox());
     }
     return true;
 }
@@ -344,7 +404,7 @@ bool PhysicsScene2D::setBox(ColliderHandle handle, Vector2 size, Vector2 offset)
     }
     slot->collider.setBox(size, offset);
     refreshCastInfo(handle.index);
-    grid_.update(handle.index, slot->collider.bounds());
+    grid_.update(handle.index, slot->collider.bounds(), slot->collider.isPlainBox());
     return true;
 }
 
@@ -357,7 +417,7 @@ bool PhysicsScene2D::setOffset(ColliderHandle handle, Vector2 offset) {
     }
     slot->collider.setOffset(offset);
     refreshCastInfo(handle.index);
-    grid_.update(handle.index, slot->collider.bounds());
+    grid_.update(handle.index, slot->collider.bounds(), slot->collider.isPlainBox());
     return true;
 }
 
@@ -385,6 +445,7 @@ bool PhysicsScene2D::setOwner(ColliderHandle handle, std::uintptr_t owner) {
     Slot* slot = live(handle);
     if (!slot) return false;
     slot->collider.setOwner(owner);
+    refreshCastInfo(handle.index);
     return true;
 }
 
@@ -402,6 +463,10 @@ void PhysicsScene2D::refreshCastInfo(std::uint32_t index) {
     info.bounds = slot.collider.bounds();
     const bool wanted = slot.alive && slot.collider.enabled();
     info.layerBit = wanted ? 1u << static_cast<unsigned>(slot.collider.layer()) : 0u;
+    info.generation = slot.generation;
+    info.serial = slot.serial;
+    info.owner = slot.collider.owner();
+    grid_.setLayerBit(index, info.layerBit);
 }
 
 int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, float distance,
@@ -418,14 +483,19 @@ int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, 
     }
     if (hits.empty()) return 0;
     SweepInput in{origin, direction.normalized(), radius, distance};
-    CastVisitor visitor(*this, in, layerMask, hits, options);
+    // 1 / the unit direction, from the length rather than from the unit vector, so that it
+    // need not wait for the division that makes the unit vector.
+    const float length = direction.magnitude();
+    const Vector2 inverse{length / direction.x, length / direction.y};
+    CastVisitor visitor(*this, in, inverse, layerMask, hits, options);
     if (!grid_.hasCells()) {
         // Every collider is outside a grid: no walk to interleave them with.
-        for (std::uint32_t index : grid_.overflow()) visitor.visit(index);
+        for (std::uint32_t index : grid_.overflow()) visitor.visitIndex(index);
         return visitor.count();
     }
     visitor.queueOverflow(grid_.overflow());
-    grid_.walk(in, visitor);
+    visitor.queueStraddling(grid_.straddling(), grid_.insideFor(in, visitor.inverse()));
+    grid_.walk(in, visitor.inverse(), visitor);
     visitor.visitOverflowUpTo(std::numeric_limits<float>::infinity());
     return visitor.count();
 }

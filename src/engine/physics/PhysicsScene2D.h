@@ -85,12 +85,16 @@ private:
         bool alive = false;
         std::uint64_t serial = 0;   // registration order
     };
-    // What a cast reads of every collider it passes on its way, kept apart from the shapes
-    // (one small record per slot) so that the walk through the grid touches little memory.
+    // What a cast reads of a collider apart from its shape, one small record per slot: bounds
+    // and layer for the colliders off the grid's cells, the visit mark, and for one it meets
+    // its handle, order and owner, so that a hit does not reach into the slot.
     struct CastInfo {
         Bounds2D bounds;
         std::uint32_t layerBit = 0;  // 1 << layer while alive and enabled, otherwise 0
         std::uint32_t visitMark = 0;
+        std::uint32_t generation = 0;
+        std::uint64_t serial = 0;
+        std::uintptr_t owner = 0;
     };
     class CastVisitor;
 

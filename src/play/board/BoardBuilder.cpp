@@ -14,10 +14,15 @@ float BoardBuilder::TopY() {
 }
 
 void BoardBuilder::BuildEnvironment(engine::GameObject& environment) {
-    // A broadphase grid over the play area keeps casts cheap on a full board.
+    // A broadphase grid over the play area keeps casts cheap on a full board. Its cells are
+    // the bricks' cells, one spare column beside each wall and a spare row below the first, so
+    // each brick is listed in one cell only.
     const float half = Constant::GameBoardXMidOffset;
-    engine::Physics2D::UseGrid(engine::Rect{-half - 1.0f, kReturnLineY - 1.0f, 2.0f * half + 2.0f, 12.8f},
-                               Constant::GameGridSize);
+    const float cell = Constant::GameGridSize;
+    const engine::Vector2 firstCell = PlaySceneRefs{}.BricksStartPoint;
+    engine::Physics2D::UseGrid(
+        engine::Rect{firstCell.x - 1.5f * cell, firstCell.y - 1.5f * cell, 2.0f * half + 2.0f * cell, 20.0f * cell},
+        cell);
     environment_ = &environment;
     PlayArena::Build(environment.createChild("Bounds"), {0.0f, kReturnLineY}, PlaySceneRefs{}.BricksStartPoint);
     bricks_ = &environment.createChild("Bricks");
