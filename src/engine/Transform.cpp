@@ -1,11 +1,18 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/GameObject.h"
 
 namespace engine {
 namespace {
+
+bool positiveZero(float v) { return std::bit_cast<std::uint32_t>(v) == 0u; }
+
+// A point carried through a plain chain: each parent adds its +0 offset, and after the first
+// of them the rest change nothing (only -0 differs from itself plus 0).
+Vector3 throughPlainChain(Vector3 v) { return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}; }
 
 Vector3 rotateZ(Vector3 v, float degrees) {
     // Most objects are not turned; a turn by 0 would give v itself after a sine and a cosine.
@@ -18,7 +25,27 @@ Vector3 rotateZ(Vector3 v, float degrees) {
 
 bool Transform::unitScale() const { return localScale_.x == 1.0f && localScale_.y == 1.0f && localScale_.z == 1.0f; }
 
+bool Transform::plainSelf() const {
+    return positiveZero(localPosition_.x) && positiveZero(localPosition_.y) && positiveZero(localPosition_.z) &&
+           localRotation_ == 0.0f && unitScale();
+}
+
+bool Transform::plainWorld() const {
+    if (plainWorld_ == PlainWorld::Unknown) {
+        const GameObject* p = owner_.parent();
+        const bool plain = plainSelf() && (!p || p->transform().plainWorld());
+        plainWorld_ = plain ? PlainWorld::Yes : PlainWorld::No;
+    }
+    return plainWorld_ == PlainWorld::Yes;
+}
+
+void Transform::forgetPlainWorldBelow() {
+    plainWorld_ = PlainWorld::Unknown;
+    for (const auto& child : owner_.children()) child->transform().forgetPlainWorld();
+}
+
 Vector3 Transform::transformPoint(Vector3 local) const {
+    if (plainWorld()) return throughPlainChain(local);
     // Scaling by 1 would change nothing; most objects are not scaled.
     const Vector3 scaled = unitScale() ? local : Vector3{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
     Vector3 inParent = rotateZ(scaled, localRotation_) + localPosition_;
@@ -27,6 +54,8 @@ Vector3 Transform::transformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {
+    // Taking away +0 offsets, turning by 0 and dividing by no scale leave the point as it is.
+    if (plainWorld()) return world;
     GameObject* p = owner_.parent();
     Vector3 inParent = p ? p->transform().inverseTransformPoint(world) : world;
     Vector3 v = rotateZ(inParent - localPosition_, -localRotation_);

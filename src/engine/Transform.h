@@ -10,6 +10,13 @@ class GameObject;
 
 // Position, rotation about z (degrees, counter-clockwise) and scale, relative to the parent.
 class Transform {
+    // Whether this transform and all its parents sit at the origin, unturned and unscaled
+    // (every offset +0). Through such a chain a point only gains "+ 0" per parent, which is
+    // one "+ 0" however long the chain, so world and local values are had without walking
+    // it. Known only where asked, and then known for every parent too; so a transform not
+    // known has no child known, and forgetting stops there.
+    enum class PlainWorld : std::uint8_t { Unknown, Yes, No };
+
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
@@ -26,7 +33,10 @@ public:
     static std::uint64_t lastStamp() { return s_lastStamp; }
     // The newest stamp of this transform and its parents.
     std::uint64_t chainStamp() const;
-    void touch() { stamp_ = ++s_lastStamp; }
+    void touch() {
+        stamp_ = ++s_lastStamp;
+        forgetPlainWorld();
+    }
 
     // World-space values, composed through the parents.
     Vector3 position() const;
@@ -42,11 +52,18 @@ public:
 
 private:
     bool unitScale() const;
+    bool plainSelf() const;
+    bool plainWorld() const;
+    void forgetPlainWorld() {
+        if (plainWorld_ != PlainWorld::Unknown) forgetPlainWorldBelow();
+    }
+    void forgetPlainWorldBelow();
 
     GameObject& owner_;
     Vector3 localPosition_{};
     float localRotation_ = 0.0f;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
+    mutable PlainWorld plainWorld_ = PlainWorld::Unknown;
     std::uint64_t stamp_ = ++s_lastStamp;
     static inline std::uint64_t s_lastStamp = 0;
 };
