@@ -12,9 +12,6 @@
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
-namespace {
-Engine* g_current = nullptr;
-}
 
 Engine::Engine()
     : screen_(std::make_unique<Screen>()),
@@ -25,7 +22,7 @@ Engine::Engine()
     addHook(Phase::Input, [this] { eventSystem_->process(); });
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
     persistent_ = scenes_.back().get();
-    if (!g_current) g_current = this;
+    if (!s_current) s_current = this;
 }
 
 Engine::~Engine() {
@@ -39,14 +36,8 @@ Engine::~Engine() {
     // Behaviours living on outside the scenes no longer have this engine to leave.
     for (Registered& r : behaviours_)
         if (r.behaviour) r.behaviour->engine_ = nullptr;
-    if (g_current == this) g_current = nullptr;
+    if (s_current == this) s_current = nullptr;
 }
-
-Engine* Engine::current() { return g_current; }
-
-Engine& Engine::get() { return *g_current; }
-
-void Engine::makeCurrent() { g_current = this; }
 
 void Engine::step(float unscaledDt) {
     if (suspended_) return stepSuspended(unscaledDt);

@@ -46,9 +46,10 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // The process's engine; tests create their own and make it current.
-    static Engine* current();
-    static Engine& get();
-    void makeCurrent();
+    // Inline: the clock shorthands below reach it many times a frame.
+    static Engine* current() { return s_current; }
+    static Engine& get() { return *s_current; }
+    void makeCurrent() { s_current = this; }
 
     // The screen, the per-frame input and the UI pointer routing of this engine.
     Screen& screen() { return *screen_; }
@@ -141,6 +142,8 @@ private:
     void runUpdates(bool late);
     void dropGoneBehaviours();
     void flushDestroyed();
+
+    static inline Engine* s_current = nullptr;
 
     FrameClock clock_;
     std::unique_ptr<Screen> screen_;

@@ -39,9 +39,21 @@ bool Transform::plainWorld() const {
     return plainWorld_ == PlainWorld::Yes;
 }
 
+Transform::Above Transform::above() const {
+    if (above_ == Above::Unknown) {
+        const GameObject* p = owner_.parent();
+        above_ = !p ? Above::Root : p->transform().plainWorld() ? Above::Plain : Above::Other;
+    }
+    return above_;
+}
+
 void Transform::forgetPlainWorldBelow() {
     plainWorld_ = PlainWorld::Unknown;
-    for (const auto& child : owner_.children()) child->transform().forgetPlainWorld();
+    // A child knows something only while this transform's chain is known.
+    for (const auto& child : owner_.children()) {
+        Transform& t = child->transform();
+        if (t.above_ != Above::Unknown || t.plainWorld_ != PlainWorld::Unknown) t.forgetAll();
+    }
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {
@@ -64,15 +76,15 @@ Vector3 Transform::inverseTransformPoint(Vector3 world) const {
     return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
 }
 
-Vector3 Transform::position() const {
-    GameObject* p = owner_.parent();
-    return p ? p->transform().transformPoint(localPosition_) : localPosition_;
+Vector3 Transform::positionThroughParents() const {
+    if (above() != Above::Other) return position();
+    return owner_.parent()->transform().transformPoint(localPosition_);
 }
 
-void Transform::setPosition(Vector3 world) {
-    GameObject* p = owner_.parent();
-    localPosition_ = p ? p->transform().inverseTransformPoint(world) : world;
-    touch();
+void Transform::setPositionThroughParents(Vector3 world) {
+    if (above() != Above::Other) return setPosition(world);
+    localPosition_ = owner_.parent()->transform().inverseTransformPoint(world);
+    moved();
 }
 
 float Transform::rotation() const {
@@ -83,7 +95,7 @@ float Transform::rotation() const {
 void Transform::setRotation(float worldDegrees) {
     GameObject* p = owner_.parent();
     localRotation_ = p ? worldDegrees - p->transform().rotation() : worldDegrees;
-    touch();
+    moved();
 }
 
 std::uint64_t Transform::chainStamp() const {

@@ -102,7 +102,15 @@ TEST_F(TransformChainTest, WorldValuesMatchTheParentByParentCompositionBitForBit
             ASSERT_TRUE(sameBits(leaf.transform().localPosition(), referenceInverse(leaf.parent(), world)));
             ASSERT_TRUE(sameBits(leaf.transform().transformPoint(local), referenceTransformPoint(&leaf, local)));
             ASSERT_TRUE(sameBits(leaf.transform().inverseTransformPoint(world), referenceInverse(&leaf, world)));
-            // Now and then a parent moves off the origin or back onto it.
+            ASSERT_TRUE(sameBits(root.transform().position(), root.transform().localPosition()));
+            // Now and then a parent moves off the origin or back onto it, or the leaf moves
+            // to another parent and back.
+            if (i % 5 == 1) {
+                leaf.setParent(chain[rng() % 2]);
+                leaf.transform().setLocalPosition(local);
+                ASSERT_TRUE(sameBits(leaf.transform().position(), referenceTransformPoint(leaf.parent(), local)));
+                leaf.setParent(chain[chain.size() - 2]);
+            }
             if (i % 7 == 3) chain[rng() % 3]->transform().setLocalPosition(offsets[rng() % 4]);
         }
         engine.destroy(root);
