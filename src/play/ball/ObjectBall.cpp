@@ -286,7 +286,7 @@ void ObjectBall::reachTarget(Vector2 next, float step) {
         passThrough(next);
         return;
     }
-    const int layer = c->layer();
+    const int layer = c->gameObject().layer();
     if (layer == Constant::LayerReturnBound && engine::Time::frameCount() > LastEnterShootingFrameCount + 5) {
         actEnterReturnState();
         return;
@@ -366,14 +366,16 @@ void ObjectBall::passThrough(Vector2 next) {
 void ObjectBall::reflect(float step) {
     engine::Collider2DComponent* corner = cornerCollider_.get();
     cornerCollider_.reset();
-    const Vector2 out = (hitNormal_ + cornerNormal_).normalized();
-    if (corner && out != Vector2::zero()) {
-        // Two colliders meet where the ball touches: mirroring off one would carry it into
-        // the other, so it leaves the corner along their mean normal.
-        moveTo(MoveTargetPoint);
-        Direction = out;
-        CastBricks(true);
-        return;
+    if (corner) {
+        const Vector2 out = (hitNormal_ + cornerNormal_).normalized();
+        if (out != Vector2::zero()) {
+            // Two colliders meet where the ball touches: mirroring off one would carry it
+            // into the other, so it leaves the corner along their mean normal.
+            moveTo(MoveTargetPoint);
+            Direction = out;
+            CastBricks(true);
+            return;
+        }
     }
     Direction = ReflectDir;
     const float rest = std::max(0.0f, step - (MoveTargetPoint - Position()).magnitude());
