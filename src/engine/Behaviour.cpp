@@ -5,7 +5,13 @@
 
 namespace engine {
 
-Behaviour::~Behaviour() = default;
+Behaviour::~Behaviour() {
+    if (engine_) engine_->unregisterBehaviour(*this);
+}
+
+void Behaviour::update() { plainHookRan_ = true; }
+
+void Behaviour::lateUpdate() { plainHookRan_ = true; }
 
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;

@@ -35,6 +35,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Engine;
     GameObject* owner_ = nullptr;
     bool created_ = false;
     bool enableNotified_ = false;  // onEnable sent and not yet matched by onDisable

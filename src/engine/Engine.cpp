@@ -12,9 +12,6 @@
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
-namespace {
-Engine* g_current = nullptr;
-}
 
 Engine::Engine()
     : screen_(std::make_unique<Screen>()),
@@ -25,7 +22,7 @@ Engine::Engine()
     addHook(Phase::Input, [this] { eventSystem_->process(); });
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
     persistent_ = scenes_.back().get();
-    if (!g_current) g_current = this;
+    if (!s_current) s_current = this;
 }
 
 Engine::~Engine() {
@@ -36,14 +33,11 @@ Engine::~Engine() {
         for (auto& r : s->roots_) r->destroyTree();
     scenes_.clear();
     eventSystem_.reset();
-    if (g_current == this) g_current = nullptr;
+    // Behaviours living on outside the scenes no longer have this engine to leave.
+    for (Registered& r : behaviours_)
+        if (r.behaviour) r.behaviour->engine_ = nullptr;
+    if (s_current == this) s_current = nullptr;
 }
-
-Engine* Engine::current() { return g_current; }
-
-Engine& Engine::get() { return *g_current; }
-
-void Engine::makeCurrent() { g_current = this; }
 
 void Engine::step(float unscaledDt) {
     if (suspended_) return stepSuspended(unscaledDt);
@@ -93,17 +87,40 @@ void Engine::runHooks(Phase phase) {
 
 void Engine::runUpdates(bool late) {
     // Behaviours registered during the pass wait for the next one. Entries are read by index
-    // (the list may grow meanwhile) and not copied, so the pass costs no reference counting.
-    std::size_t n = behaviours_.size();
+    // (the list may grow meanwhile). A behaviour that is gone has cleared its entry, so the
+    // pass reads only the list and the behaviours it runs.
+    ++updatePassDepth_;
+    const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i].behaviour;
-        if (!behaviours_[i].life->alive || !b->isActiveAndEnabled()) continue;
+        const Registered& r = behaviours_[i];
+        Behaviour* b = r.behaviour;
+        if (!b || (late ? r.plainLateUpdate : r.plainUpdate)) continue;
+        // As isActiveAndEnabled(), read in the order that leaves the object's own fields first.
+        if (b->isDestroying() || !b->created_ || !b->enabled_ || !b->owner_ || !b->owner_->activeInHierarchy())
+            continue;
+        b->plainHookRan_ = false;
         if (late)
             b->lateUpdate();
         else
             b->update();
+        // The hook may have ended its behaviour (a scene unloaded) and grown the list.
+        Registered& after = behaviours_[i];
+        if (after.behaviour == b && b->plainHookRan_) (late ? after.plainLateUpdate : after.plainUpdate) = true;
     }
-    std::erase_if(behaviours_, [](const Registered& r) { return !r.life->alive; });
+    --updatePassDepth_;
+    if (goneBehaviours_ > 0 && updatePassDepth_ == 0) dropGoneBehaviours();
+}
+
+void Engine::dropGoneBehaviours() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        if (!behaviours_[i].behaviour) continue;
+        behaviours_[kept] = behaviours_[i];
+        behaviours_[kept].behaviour->updateSlot_ = kept;
+        ++kept;
+    }
+    behaviours_.resize(kept);
+    goneBehaviours_ = 0;
 }
 
 int Engine::addHook(Phase phase, std::function<void()> fn) {
@@ -116,7 +133,17 @@ void Engine::removeHook(int id) {
     std::erase_if(hooks_, [id](const std::shared_ptr<Hook>& h) { return h->id == id; });
 }
 
-void Engine::registerBehaviour(Behaviour& b) { behaviours_.push_back({&b, b.life()}); }
+void Engine::registerBehaviour(Behaviour& b) {
+    b.engine_ = this;
+    b.updateSlot_ = behaviours_.size();
+    behaviours_.push_back({&b});
+}
+
+void Engine::unregisterBehaviour(Behaviour& b) {
+    behaviours_[b.updateSlot_].behaviour = nullptr;
+    b.engine_ = nullptr;
+    ++goneBehaviours_;
+}
 
 Scene& Engine::createScene(std::string name, int buildIndex) {
     scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));

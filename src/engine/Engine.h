@@ -46,9 +46,10 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // The process's engine; tests create their own and make it current.
-    static Engine* current();
-    static Engine& get();
-    void makeCurrent();
+    // Inline: the clock shorthands below reach it many times a frame.
+    static Engine* current() { return s_current; }
+    static Engine& get() { return *s_current; }
+    void makeCurrent() { s_current = this; }
 
     // The screen, the per-frame input and the UI pointer routing of this engine.
     Screen& screen() { return *screen_; }
@@ -118,9 +119,10 @@ public:
     bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
 
-    // Called by GameObject when a behaviour is created / leaves.
+    // Called by GameObject when a behaviour is created, and by the behaviour when it is gone.
     void registerBehaviour(Behaviour& b);
-    std::size_t behaviourCount() const { return behaviours_.size(); }
+    void unregisterBehaviour(Behaviour& b);
+    std::size_t behaviourCount() const { return behaviours_.size() - goneBehaviours_; }
 
 private:
     struct Hook {
@@ -128,14 +130,20 @@ private:
         Phase phase;
         std::function<void()> fn;
     };
+    // One behaviour of the update passes, in creation order; null once it is gone. The
+    // flags mark the hooks it does not override, so a pass skips it without reading it.
     struct Registered {
         Behaviour* behaviour;
-        std::shared_ptr<ObjectLife> life;
+        bool plainUpdate = false;
+        bool plainLateUpdate = false;
     };
     void runHooks(Phase phase);
     void stepSuspended(float unscaledDt);
     void runUpdates(bool late);
+    void dropGoneBehaviours();
     void flushDestroyed();
+
+    static inline Engine* s_current = nullptr;
 
     FrameClock clock_;
     std::unique_ptr<Screen> screen_;
@@ -149,6 +157,8 @@ private:
     Scene* persistent_ = nullptr;
     Scene* active_ = nullptr;
     std::vector<Registered> behaviours_;
+    std::size_t goneBehaviours_ = 0;
+    std::size_t updatePassDepth_ = 0;
     std::vector<std::shared_ptr<Hook>> hooks_;
     std::deque<std::vector<std::shared_ptr<Hook>>> hookRuns_;  // a deque: growing keeps the outer runs in place
     std::size_t hookRunDepth_ = 0;

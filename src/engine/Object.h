@@ -24,10 +24,14 @@ public:
     std::uint64_t instanceId() const { return id_; }
     const std::shared_ptr<ObjectLife>& life() const { return life_; }
     // True once destroy() was called; the object still exists until the frame's destroy flush.
-    bool isDestroying() const { return life_->destroying; }
+    bool isDestroying() const { return destroying_; }
 
 protected:
-    void markDestroying() { life_->destroying = true; }
+    // Kept beside the shared token too, so the per-frame checks read the object alone.
+    void markDestroying() {
+        life_->destroying = true;
+        destroying_ = true;
+    }
     void markDead() { life_->alive = false; }
     friend class Engine;
     friend class GameObject;
@@ -35,6 +39,7 @@ protected:
 private:
     std::uint64_t id_;
     std::shared_ptr<ObjectLife> life_;
+    bool destroying_ = false;
 };
 
 // Weak handle to a scene object: get() is null once the object was destroyed

@@ -10,15 +10,25 @@ class GameObject;
 
 // Position, rotation about z (degrees, counter-clockwise) and scale, relative to the parent.
 class Transform {
+    // Whether this transform and all its parents sit at the origin, unturned and unscaled
+    // (every offset +0). Through such a chain a point only gains "+ 0" per parent, which is
+    // one "+ 0" however long the chain, so world and local values are had without walking
+    // it. Known only where asked, and then known for every parent too; so a transform not
+    // known has no child known, and forgetting stops there.
+    enum class PlainWorld : std::uint8_t { Unknown, Yes, No };
+    // What lies above this transform, known under the same rule: nothing (a root), a plain
+    // chain, or anything else. Its own moves leave it as it is; a change of parent does not.
+    enum class Above : std::uint8_t { Unknown, Root, Plain, Other };
+
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; touch(); }
+    void setLocalPosition(Vector3 p) { localPosition_ = p; moved(); }
     float localRotation() const { return localRotation_; }
-    void setLocalRotation(float degrees) { localRotation_ = degrees; touch(); }
+    void setLocalRotation(float degrees) { localRotation_ = degrees; moved(); }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; touch(); }
+    void setLocalScale(Vector3 s) { localScale_ = s; moved(); }
 
     // Every change of a placement (and every change of parent) takes a stamp from one
     // counter, so a reader that noted lastStamp() can tell later whether an object or any
@@ -26,11 +36,27 @@ public:
     static std::uint64_t lastStamp() { return s_lastStamp; }
     // The newest stamp of this transform and its parents.
     std::uint64_t chainStamp() const;
-    void touch() { stamp_ = ++s_lastStamp; }
+    // Also what a change of parent calls: what lies above is found anew.
+    void touch() {
+        stamp_ = ++s_lastStamp;
+        forgetAll();
+    }
 
     // World-space values, composed through the parents.
-    Vector3 position() const;
-    void setPosition(Vector3 world);
+    Vector3 position() const {
+        if (above_ == Above::Plain) return {localPosition_.x + 0.0f, localPosition_.y + 0.0f, localPosition_.z + 0.0f};
+        if (above_ == Above::Root) return localPosition_;
+        return positionThroughParents();
+    }
+    void setPosition(Vector3 world) {
+        // Taking +0 offsets away leaves any value as it is, -0 included.
+        if (above_ == Above::Plain || above_ == Above::Root) {
+            localPosition_ = world;
+            moved();
+            return;
+        }
+        setPositionThroughParents(world);
+    }
     float rotation() const;
     void setRotation(float worldDegrees);
     Vector3 lossyScale() const;
@@ -42,11 +68,28 @@ public:
 
 private:
     bool unitScale() const;
+    bool plainSelf() const;
+    bool plainWorld() const;
+    Above above() const;
+    Vector3 positionThroughParents() const;
+    void setPositionThroughParents(Vector3 world);
+    // After a change of this transform's own values: its children's knowledge goes.
+    void moved() {
+        stamp_ = ++s_lastStamp;
+        if (plainWorld_ != PlainWorld::Unknown) forgetPlainWorldBelow();
+    }
+    void forgetAll() {
+        above_ = Above::Unknown;
+        if (plainWorld_ != PlainWorld::Unknown) forgetPlainWorldBelow();
+    }
+    void forgetPlainWorldBelow();
 
     GameObject& owner_;
     Vector3 localPosition_{};
     float localRotation_ = 0.0f;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
+    mutable PlainWorld plainWorld_ = PlainWorld::Unknown;
+    mutable Above above_ = Above::Unknown;
     std::uint64_t stamp_ = ++s_lastStamp;
     static inline std::uint64_t s_lastStamp = 0;
 };

@@ -100,11 +100,17 @@ const ContactOwner& ownerOf(engine::Collider2DComponent& c) {
     return slot;
 }
 
+// The hits of one cast. Every ball casts on the main thread, one cast at a time, and reads
+// the hits before it casts again, so one buffer serves them all and stays in the cache.
+std::array<engine::CircleCastHit2D, 16> castHitCache;
+
 }  // namespace
 
-Vector2 ObjectBall::Position() const { return transform().position().xy(); }
+engine::Transform& ObjectBall::placement() const { return gameObject().transform(); }
 
-void ObjectBall::moveTo(Vector2 p) { transform().setPosition({p.x, p.y, 0.0f}); }
+Vector2 ObjectBall::Position() const { return placement().position().xy(); }
+
+void ObjectBall::moveTo(Vector2 p) { placement().setPosition({p.x, p.y, 0.0f}); }
 
 void ObjectBall::setAlpha(float a) {
     TheRenderer.TheColor = BallColor;
@@ -114,6 +120,7 @@ void ObjectBall::setAlpha(float a) {
 void ObjectBall::Init(float aSpeed, const BallData& aBallData) {
     ActivateImpactBall(false);
     ballData_ = aBallData;
+    reflectType_ = aBallData.TheBallReflectType;
     BeganImpactBall = false;
     Speed = aSpeed;
     Radius = aBallData.Size / 200.0f;
@@ -172,9 +179,9 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
     // has at most one hit), the next contact and a second collider touched at the same spot;
     // asking for no more keeps the query's grid walk short. The stuck cast may have to pass
     // several overlaps and takes the whole buffer.
-    const std::size_t wanted = needStuckCalc ? castHitCache_.size() : 3;
+    const std::size_t wanted = needStuckCalc ? castHitCache.size() : 3;
     engine::Collider2DComponent* last = lastHitCollider_.get();
-    const std::span<engine::CircleCastHit2D> buffer = std::span(castHitCache_).first(wanted);
+    const std::span<engine::CircleCastHit2D> buffer = std::span(castHitCache).first(wanted);
     // A normal cast is decided by its first hit past the collider just left (and hits at the
     // same spot); it need not look farther.
     const int n = needStuckCalc ? engine::Physics2D::CircleCast(origin, Radius, Direction, kCastDistance,
@@ -184,19 +191,19 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
     int found = -1;
     if (needStuckCalc) {
         for (int i = 0; i < n; ++i)
-            if (castHitCache_[i].distance > 0.0f) { found = i; break; }
+            if (castHitCache[i].distance > 0.0f) { found = i; break; }
     } else {
         bool skippedBefore = false;
         for (int i = 0; i < n; ++i) {
-            if (castHitCache_[i].collider == last) {
+            if (castHitCache[i].collider == last) {
                 skippedBefore = true;
                 continue;
             }
-            if (skippedBefore && i > 0 && castHitCache_[i - 1].collider == last &&
-                castHitCache_[i - 1].centroid == castHitCache_[i].centroid) {
+            if (skippedBefore && i > 0 && castHitCache[i - 1].collider == last &&
+                castHitCache[i - 1].centroid == castHitCache[i].centroid) {
                 // Two colliders meet where the ball touches: leave along their mean normal.
-                moveTo(castHitCache_[i].centroid);
-                Direction = (castHitCache_[i - 1].normal + castHitCache_[i].normal).normalized();
+                moveTo(castHitCache[i].centroid);
+                Direction = (castHitCache[i - 1].normal + castHitCache[i].normal).normalized();
                 return castOnce(true);
             }
             found = i;
@@ -207,16 +214,16 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
         engine::Log::error(castFailureText(needStuckCalc, n));
         return false;
     }
-    applyHit(castHitCache_[found]);
+    applyHit(castHitCache[found]);
     // A second collider touched at the same centre: the contact is a corner. Only a contact
     // the ball flies into counts; a ball standing in two colliders already (distance 0)
     // would be sent to the spot it stands on, frame after frame, and never move again.
     const int partner = found + 1;
-    if (partner < n && castHitCache_[found].distance > 0.0f && castHitCache_[partner].collider != last &&
-        castHitCache_[partner].collider != castHitCache_[found].collider &&
-        castHitCache_[partner].centroid == castHitCache_[found].centroid) {
-        cornerCollider_ = castHitCache_[partner].collider;
-        cornerNormal_ = castHitCache_[partner].normal;
+    if (partner < n && castHitCache[found].distance > 0.0f && castHitCache[partner].collider != last &&
+        castHitCache[partner].collider != castHitCache[found].collider &&
+        castHitCache[partner].centroid == castHitCache[found].centroid) {
+        cornerCollider_ = castHitCache[partner].collider;
+        cornerNormal_ = castHitCache[partner].normal;
     }
     return true;
 }
@@ -232,8 +239,8 @@ void ObjectBall::applyHit(const engine::CircleCastHit2D& hit) {
         const NudgeTurns& turns = nudgeTurns();
         ReflectDir = turned(ReflectDir, side < 0.0f ? turns.clockwise : turns.counterClockwise);
     };
-    if (ballData_.TheBallReflectType == BallReflectType::Random && hit.collider &&
-        hit.collider->layer() != Constant::LayerSideUpBound) {
+    if (reflectType_ == BallReflectType::Random && hit.collider &&
+        hit.collider->gameObject().layer() != Constant::LayerSideUpBound) {
         const float angle = world_ ? world_->BallShootingParam().ReflectRandomAngle : 0.0f;
         ReflectDir = Vector2::rotate(ReflectDir, angle);
     } else {
@@ -279,7 +286,7 @@ void ObjectBall::reachTarget(Vector2 next, float step) {
         passThrough(next);
         return;
     }
-    const int layer = c->layer();
+    const int layer = c->gameObject().layer();
     if (layer == Constant::LayerReturnBound && engine::Time::frameCount() > LastEnterShootingFrameCount + 5) {
         actEnterReturnState();
         return;
@@ -359,14 +366,16 @@ void ObjectBall::passThrough(Vector2 next) {
 void ObjectBall::reflect(float step) {
     engine::Collider2DComponent* corner = cornerCollider_.get();
     cornerCollider_.reset();
-    const Vector2 out = (hitNormal_ + cornerNormal_).normalized();
-    if (corner && out != Vector2::zero()) {
-        // Two colliders meet where the ball touches: mirroring off one would carry it into
-        // the other, so it leaves the corner along their mean normal.
-        moveTo(MoveTargetPoint);
-        Direction = out;
-        CastBricks(true);
-        return;
+    if (corner) {
+        const Vector2 out = (hitNormal_ + cornerNormal_).normalized();
+        if (out != Vector2::zero()) {
+            // Two colliders meet where the ball touches: mirroring off one would carry it
+            // into the other, so it leaves the corner along their mean normal.
+            moveTo(MoveTargetPoint);
+            Direction = out;
+            CastBricks(true);
+            return;
+        }
     }
     Direction = ReflectDir;
     const float rest = std::max(0.0f, step - (MoveTargetPoint - Position()).magnitude());

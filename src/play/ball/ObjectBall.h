@@ -27,20 +27,40 @@ public:
     enum class State : std::int32_t { Ready = 0, Shooting = 1, Return = 2, Gather = 3 };
     static constexpr float kCastDistance = 9999.0f;
 
+    // What a frame of flight reads and writes comes first, together, so a frame touches
+    // few cache lines of the ball: its sprite's spin, the flight state, then the contact.
     SpriteView TheRenderer;
-    std::int32_t AttackPoint = 1;
-    float Radius = 0.1f;
-    engine::Vector2 ReflectDir;
-    std::vector<engine::WeakRef<engine::ParticleSystem>> EffImpacts;
-    engine::WeakRef<ObjectBrick> TheRotatorBrick;
+
+private:
+    State state_ = State::Ready;
+    float btTimeData_ = 0.0f;
+    bool isImpactBallState_ = false;
+
+public:
+    bool BeganImpactBall = false;
     engine::Vector2 Direction;
     float Speed = 0.0f;
     engine::Vector2 MoveTargetPoint;
-    float ReturnVelocity = 0.0f;
     float RotateVelocity = 0.0f;
-    bool BeganImpactBall = false;
-    engine::Color BallColor = engine::Color::white();
     long long LastEnterShootingFrameCount = 0;
+
+private:
+    engine::WeakRef<engine::Collider2DComponent> lastHitCollider_;
+    engine::Vector2 hitNormal_;
+    // The second collider of a corner contact (touched at the same centre), if any.
+    engine::WeakRef<engine::Collider2DComponent> cornerCollider_;
+    engine::Vector2 cornerNormal_;
+    TXWorld* world_ = nullptr;
+    BallReflectType reflectType_{};  // of ballData_, read at every contact
+
+public:
+    engine::Vector2 ReflectDir;
+    float Radius = 0.1f;
+    std::int32_t AttackPoint = 1;
+    float ReturnVelocity = 0.0f;
+    std::vector<engine::WeakRef<engine::ParticleSystem>> EffImpacts;
+    engine::WeakRef<ObjectBrick> TheRotatorBrick;
+    engine::Color BallColor = engine::Color::white();
 
     void SetWorld(TXWorld* world) { world_ = world; }
     void SetPool(engine::ObjectPool* pool) { pool_ = pool; }
@@ -78,19 +98,10 @@ private:
     void arriveHome();
     void returnToPool();
     void impactRing(ObjectBrick& brick);
+    engine::Transform& placement() const;
 
-    TXWorld* world_ = nullptr;
     engine::WeakRef<engine::ObjectPool> pool_;
-    State state_ = State::Ready;
     BallData ballData_;
-    bool isImpactBallState_ = false;
-    engine::WeakRef<engine::Collider2DComponent> lastHitCollider_;
-    engine::Vector2 hitNormal_;
-    // The second collider of a corner contact (touched at the same centre), if any.
-    engine::WeakRef<engine::Collider2DComponent> cornerCollider_;
-    engine::Vector2 cornerNormal_;
-    std::array<engine::CircleCastHit2D, 16> castHitCache_{};
-    float btTimeData_ = 0.0f;
     std::vector<std::int32_t> ringCells_;
 };
 

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Logs its update; runs an action once, at its next update.
+struct Updater : Behaviour {
+    Log* log;
+    std::string id;
+    std::function<void()> once;
+    Updater(Log* l, std::string i) : log(l), id(std::move(i)) {}
+    void update() override {
+        log->push_back(id);
+        if (auto act = std::move(once)) {
+            once = nullptr;
+            act();
+        }
+    }
+};
+
+// Only a late hook; its update is the plain one.
+struct LateOnly : Behaviour {
+    Log* log;
+    explicit LateOnly(Log* l) : log(l) {}
+    void lateUpdate() override { log->push_back("late"); }
+};
+
+// Neither hook: listed, never run.
+struct Quiet : Behaviour {};
+
+class UpdatePassTest : public ::testing::Test {
+protected:
+    Log log;
+    Engine engine;
+    Scene* main = nullptr;
+    void SetUp() override {
+        engine.makeCurrent();
+        main = &engine.createScene("Main", 1);
+    }
+    Updater& add(const std::string& id, GameObject* parent = nullptr) {
+        return engine.createObject(id, parent).addComponent<Updater>(&log, id);
+    }
+};
+
+TEST_F(UpdatePassTest, GoneBehavioursLeaveTheListAndTheOthersKeepTheirOrder) {
+    add("a");
+    Updater& b = add("b");
+    add("c");
+    engine.createObject("q").addComponent<Quiet>();
+    EXPECT_EQ(engine.behaviourCount(), 4u);
+    engine.destroy(b.gameObject());
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "c"}));  // destroyed this frame: no longer updated
+    log.clear();
+    engine.step(0.01f);
+    EXPECT_EQ(engine.behaviourCount(), 3u);
+    add("d");
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "c", "a", "c", "d"}));
+}
+
+TEST_F(UpdatePassTest, MadeDuringAPassWaitsForTheNextAndAHookMayEndItsOwnScene) {
+    Scene& other = engine.createScene("Other", 2);
+    engine.setActiveScene(other);
+    Updater& doomed = add("o1");
+    add("o2");
+    engine.setActiveScene(*main);
+    Updater& maker = add("m");
+    maker.once = [&] { add("made"); };
+    doomed.once = [&] { engine.unloadScene(other); };  // frees o1 and o2 in its own update
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"o1", "m"}));
+    log.clear();
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"m", "made"}));
+    EXPECT_EQ(engine.behaviourCount(), 2u);
+}
+
+TEST_F(UpdatePassTest, SwitchesAreReadEveryFrameWhateverHooksAreLeftOut) {
+    GameObject& holder = engine.createObject("holder");
+    auto& late = holder.addComponent<LateOnly>(&log);
+    Updater& u = add("u", &holder);
+    engine.step(0.01f);
+    late.setEnabled(false);
+    engine.step(0.01f);
+    late.setEnabled(true);
+    holder.setActive(false);
+    engine.step(0.01f);
+    holder.setActive(true);
+    u.setEnabled(false);
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"u", "late", "u", "late"}));
+}
+
+}  // namespace
