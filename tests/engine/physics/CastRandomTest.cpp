@@ -10,21 +10,12 @@
 #include <vector>
 
 #include "engine/physics/PhysicsScene2D.h"
+#include "support/SeededRandom.h"
 
 namespace engine {
 namespace {
 
-class Random {
-public:
-    explicit Random(std::uint32_t seed) : gen_(seed) {}
-    float range(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(gen_() >> 8) * (1.0f / 16777216.0f); }
-    int below(int n) { return static_cast<int>(gen_() % static_cast<std::uint32_t>(n)); }
-    template <class T, std::size_t N>
-    T pick(const std::array<T, N>& options) { return options[below(static_cast<int>(N))]; }
-
-private:
-    std::mt19937 gen_;
-};
+using Random = trelix::test::SeededRandom;
 
 struct ShapeSpec {
     ColliderShape2D shape;

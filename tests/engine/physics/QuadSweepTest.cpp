@@ -12,19 +12,12 @@
 
 #include "engine/physics/CircleSweep.h"
 #include "engine/physics/Collider2D.h"
+#include "support/SeededRandom.h"
 
 namespace engine {
 namespace {
 
-class Random {
-public:
-    explicit Random(std::uint32_t seed) : gen_(seed) {}
-    float range(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(gen_() >> 8) * (1.0f / 16777216.0f); }
-    int below(int n) { return static_cast<int>(gen_() % static_cast<std::uint32_t>(n)); }
-
-private:
-    std::mt19937 gen_;
-};
+using Random = trelix::test::SeededRandom;
 
 std::uint32_t bits(float v) {
     return std::bit_cast<std::uint32_t>(v);
