@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -39,4 +40,17 @@ struct ScreenshotImage {
         return &tex.pixels()[(static_cast<std::size_t>(py) * static_cast<std::size_t>(tex.width()) +
                               static_cast<std::size_t>(px)) * 4];
     }
+
+    // The pixel under a layout point (720 x 1280, y down).
+    const std::uint8_t* at(float x, float y) const {
+        return pixel(static_cast<int>(std::lround(ox + x * scale)), static_cast<int>(std::lround(oy + y * scale)));
+    }
 };
+
+// Prints one pixel check's verdict with the colour found; a failure is counted in `failures`.
+inline bool ReportPixel(bool ok, const char* what, float x, float y, const char* look, const std::uint8_t* p,
+                        int& failures) {
+    std::printf("%s %s at (%.0f, %.0f): %s, found %d %d %d\n", ok ? "ok  " : "FAIL", what, x, y, look, p[0], p[1], p[2]);
+    if (!ok) ++failures;
+    return ok;
+}

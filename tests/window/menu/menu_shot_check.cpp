@@ -19,12 +19,7 @@
 
 namespace {
 
-struct Shot : ScreenshotImage {
-    // The pixel under a layout point (720 x 1280, y down).
-    const std::uint8_t* at(float x, float y) const {
-        return pixel(static_cast<int>(std::lround(ox + x * scale)), static_cast<int>(std::lround(oy + y * scale)));
-    }
-};
+using Shot = ScreenshotImage;
 
 enum class Look { Gold, Blue, Green, Dark, NotGold };
 
@@ -55,10 +50,7 @@ int failures = 0;
 
 void Expect(const Shot& shot, const char* what, float x, float y, Look look) {
     const std::uint8_t* p = shot.at(x, y);
-    const bool ok = Is(p, look);
-    std::printf("%s %s at (%.0f, %.0f): %s, found %d %d %d\n", ok ? "ok  " : "FAIL", what, x, y, Name(look), p[0], p[1],
-                p[2]);
-    if (!ok) ++failures;
+    ReportPixel(Is(p, look), what, x, y, Name(look), p, failures);
 }
 
 // Stage cells: columns 100 + 130 c, rows from the list's top (y 336) 138 apart.

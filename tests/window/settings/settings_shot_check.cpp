@@ -15,11 +15,7 @@
 
 namespace {
 
-struct Shot : ScreenshotImage {
-    const std::uint8_t* at(float x, float y) const {
-        return pixel(static_cast<int>(std::lround(ox + x * scale)), static_cast<int>(std::lround(oy + y * scale)));
-    }
-};
+using Shot = ScreenshotImage;
 
 enum class Look { Surface, Raised, Blue, Green, Gold, Dim };
 
@@ -63,17 +59,9 @@ const char* Name(Look look) {
 
 int failures = 0;
 
-void Report(bool ok, const char* what) {
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what);
-    if (!ok) ++failures;
-}
-
 void Expect(const Shot& s, const char* what, float x, float y, Look look) {
     const std::uint8_t* p = s.at(x, y);
-    const bool ok = Is(p, look);
-    std::printf("%s %s at (%.0f, %.0f): %s, found %d %d %d\n", ok ? "ok  " : "FAIL", what, x, y, Name(look), p[0], p[1],
-                p[2]);
-    if (!ok) ++failures;
+    ReportPixel(Is(p, look), what, x, y, Name(look), p, failures);
 }
 
 // Light pixels (text on a dark or coloured ground) in a box.

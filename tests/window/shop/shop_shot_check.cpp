@@ -15,11 +15,7 @@
 
 namespace {
 
-struct Shot : ScreenshotImage {
-    const std::uint8_t* at(float x, float y) const {
-        return pixel(static_cast<int>(std::lround(ox + x * scale)), static_cast<int>(std::lround(oy + y * scale)));
-    }
-};
+using Shot = ScreenshotImage;
 
 enum class Look { Gold, Amber, NotGold, Green, Orange, Grey, Dark };
 
@@ -69,10 +65,7 @@ int failures = 0;
 
 void Expect(const Shot& shot, const char* what, float x, float y, Look look) {
     const std::uint8_t* p = shot.at(x, y);
-    const bool ok = Is(p, look);
-    std::printf("%s %s at (%.0f, %.0f): %s, found %d %d %d\n", ok ? "ok  " : "FAIL", what, x, y, Name(look), p[0], p[1],
-                p[2]);
-    if (!ok) ++failures;
+    ReportPixel(Is(p, look), what, x, y, Name(look), p, failures);
 }
 
 }  // namespace
