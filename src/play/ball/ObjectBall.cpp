@@ -16,6 +16,7 @@
 #include "engine/colliders/Physics2D.h"
 #include "engine/colliders/PolygonCollider2D.h"
 #include "framework/randomize/Selector.h"
+#include "play/ball/TargetReach.h"
 #include "play/brick/ObjectBrick.h"
 #include "play/brick/ObjectPreviewBrick.h"
 #include "play/core/Constant.h"
@@ -31,19 +32,6 @@ using Net::Orvane::Randomize::Selector;
 namespace {
 
 bool approximatelyZero(float v) { return engine::Mathf::approximately(v, 0.0f); }
-
-bool reachedTarget(Vector2 current, Vector2 next, Vector2 target) {
-    const Vector2 ahead = target - next;
-    const Vector2 before = target - current;
-    // Most frames the target is plainly still ahead: both legs are well longer than the
-    // cut-off of normalized() and less than 84 degrees apart, so the test on the unit vectors
-    // below cannot come out otherwise and its roots and divisions are spared.
-    const float dot = Vector2::dot(ahead, before);
-    const float aa = ahead.sqrMagnitude();
-    const float bb = before.sqrMagnitude();
-    if (dot > 0.0f && aa > 1e-9f && bb > 1e-9f && dot * dot > 0.01f * aa * bb) return false;
-    return Vector2::dot(ahead.normalized(), before.normalized()) <= 0.0f;
-}
 
 // The nudge that turns every mirrored heading 0.05 degrees off the normal, as the cosine and
 // sine of either way, worked out once instead of at every contact. The angle is read at run
@@ -272,7 +260,7 @@ void ObjectBall::BT_ShootingState() {
     const float step = Speed * btTimeData_;
     const Vector2 pos = Position();
     const Vector2 next = pos + Direction * step;
-    if (!reachedTarget(pos, next, MoveTargetPoint)) {
+    if (!ReachedTarget(pos, next, MoveTargetPoint)) {
         moveTo(next);
         return;
     }
@@ -429,7 +417,7 @@ void ObjectBall::BT_HomeState(bool gathering) {
         ReturnVelocity = std::max(Constant::PhysicReturnDamp * v, Constant::PhysicReturnMinSpeed);
     }
     const Vector2 next = pos + Direction * (v * btTimeData_);
-    if (!reachedTarget(pos, next, MoveTargetPoint)) {
+    if (!ReachedTarget(pos, next, MoveTargetPoint)) {
         moveTo(next);
         return;
     }

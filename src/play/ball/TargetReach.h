@@ -1,0 +1,33 @@
+#pragma once
+
+#include <limits>
+
+#include "engine/base/Vector2.h"
+
+namespace Trelix6 {
+
+// The same test as ReachedTarget, worked out on the unit legs every time.
+bool ReachedTargetByUnitLegs(engine::Vector2 current, engine::Vector2 next, engine::Vector2 target);
+
+// Whether a step from `current` to `next` has reached `target`: the unit legs from before and
+// after the step to the target are a right angle or more apart (a leg too short to have a
+// direction counts as reached).
+inline bool ReachedTarget(engine::Vector2 current, engine::Vector2 next, engine::Vector2 target) {
+    const engine::Vector2 ahead = target - next;
+    const engine::Vector2 before = target - current;
+    // Most steps leave the target plainly ahead, and most of the others plainly behind: both
+    // legs are well longer than the cut-off of normalized() and more than 6 degrees off a
+    // right angle, so the test on the unit legs cannot come out otherwise, and its roots and
+    // divisions are spared.
+    const float dot = engine::Vector2::dot(ahead, before);
+    const float aa = ahead.sqrMagnitude();
+    const float bb = before.sqrMagnitude();
+    if (aa > 1e-9f && bb > 1e-9f && dot * dot > 0.01f * aa * bb) return dot < 0.0f;
+    // A step that starts or ends on the target exactly: that leg has no direction, and the
+    // other leg, finite, has a unit (or none) whose product with nothing is zero.
+    constexpr float kMax = std::numeric_limits<float>::max();
+    if ((bb == 0.0f && aa <= kMax) || (aa == 0.0f && bb <= kMax)) return true;
+    return ReachedTargetByUnitLegs(current, next, target);
+}
+
+}  // namespace Trelix6
