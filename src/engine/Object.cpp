@@ -7,8 +7,11 @@ namespace {
 std::atomic<std::uint64_t> g_nextId{1};
 }
 
-Object::Object() : id_(g_nextId++), life_(std::make_shared<ObjectLife>()) {}
+Object::Object() : id_(g_nextId++), life_(std::make_shared<ObjectLife>()), slot_(ObjectSlots::acquire()) {}
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() {
+    life_->alive = false;
+    ObjectSlots::release(slot_);
+}
 
 }  // namespace engine

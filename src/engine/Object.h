@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/ObjectSlots.h"
+
 namespace engine {
 
 // Shared liveness token: weak references check it to know whether their target is gone.
@@ -25,14 +27,20 @@ public:
     const std::shared_ptr<ObjectLife>& life() const { return life_; }
     // True once destroy() was called; the object still exists until the frame's destroy flush.
     bool isDestroying() const { return destroying_; }
+    // This object's slot in ObjectSlots, where weak references look it up.
+    std::uint32_t lifeSlot() const { return slot_; }
 
 protected:
     // Kept beside the shared token too, so the per-frame checks read the object alone.
     void markDestroying() {
         life_->destroying = true;
         destroying_ = true;
+        ObjectSlots::markDestroying(slot_);
     }
-    void markDead() { life_->alive = false; }
+    void markDead() {
+        life_->alive = false;
+        ObjectSlots::markDead(slot_);
+    }
     friend class Engine;
     friend class GameObject;
 
@@ -40,30 +48,35 @@ private:
     std::uint64_t id_;
     std::shared_ptr<ObjectLife> life_;
     bool destroying_ = false;
+    std::uint32_t slot_;
 };
 
-// Weak handle to a scene object: get() is null once the object was destroyed
-// (or is being destroyed, when `includeDestroying` is false).
+// Weak handle to a scene object: get() is null once the object was destroyed (live() also
+// while it waits for the end-of-frame destroy). It counts nothing: it notes the object's slot
+// and the word the slot holds while the object lives, and compares.
 template <class T>
 class WeakRef {
 public:
     WeakRef() = default;
     WeakRef(std::nullptr_t) {}  // NOLINT: like a null pointer
-    WeakRef(T* obj) : ptr_(obj), life_(obj ? obj->life() : nullptr) {}  // NOLINT
+    WeakRef(T* obj)  // NOLINT
+        : ptr_(obj),
+          slot_(obj ? obj->lifeSlot() : 0u),
+          word_(obj ? (ObjectSlots::word(slot_) & ~ObjectSlots::kFlags) | ObjectSlots::kAlive : 0u) {}
 
-    T* get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }
-    // Null also while the object waits for the end-of-frame destroy.
-    T* live() const { return (life_ && life_->usable()) ? ptr_ : nullptr; }
+    T* get() const { return ptr_ && (ObjectSlots::word(slot_) & ~ObjectSlots::kDestroying) == word_ ? ptr_ : nullptr; }
+    T* live() const { return ptr_ && ObjectSlots::word(slot_) == word_ ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const WeakRef& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
-    void reset() { ptr_ = nullptr; life_.reset(); }
+    void reset() { *this = WeakRef(); }
 
 private:
     T* ptr_ = nullptr;
-    std::shared_ptr<ObjectLife> life_;
+    std::uint32_t slot_ = 0;
+    std::uint32_t word_ = 0;
 };
 
 }  // namespace engine

@@ -82,6 +82,33 @@ TEST_F(EngineTest, DestroyIsDeferredToEndOfFrame) {
     EXPECT_EQ(engine.find("a"), nullptr);
 }
 
+// Freed objects hand their slots on to new ones; a reference to the old object must stay
+// empty however the slot is used again, while references to the new one work.
+TEST_F(EngineTest, AReferenceToADestroyedObjectNeverNamesTheObjectsAfterIt) {
+    std::vector<WeakRef<GameObject>> gone;
+    std::vector<WeakRef<Recorder>> goneParts;
+    for (int round = 0; round < 4; ++round) {
+        std::vector<WeakRef<GameObject>> made;
+        for (int i = 0; i < 50; ++i) {
+            GameObject& go = engine.createObject("o" + std::to_string(i));
+            auto& rec = go.addComponent<Recorder>(&log, "r");
+            made.emplace_back(&go);
+            if (i % 2 == 0) {
+                gone.emplace_back(&go);
+                goneParts.emplace_back(&rec);
+                engine.destroy(go);
+            }
+        }
+        engine.step(0.01f);
+        for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i].get() != nullptr, i % 2 == 1) << round << " " << i;
+        for (auto& r : gone) EXPECT_EQ(r.get(), nullptr);
+        for (auto& r : goneParts) EXPECT_EQ(r.get(), nullptr);
+        WeakRef<GameObject> copy = gone.front();
+        EXPECT_FALSE(copy);
+        EXPECT_TRUE(copy == WeakRef<GameObject>());
+    }
+}
+
 TEST_F(EngineTest, DisabledBehaviourSkipsUpdateButStaysCreated) {
     auto& rec = engine.createObject("a").addComponent<Recorder>(&log, "a");
     rec.setEnabled(false);
