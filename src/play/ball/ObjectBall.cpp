@@ -69,8 +69,9 @@ std::string_view castFailureText(bool stuck, int hits) {
 
 // What answers a contact with a collider: the nearest brick (or menu preview brick) up its
 // parents. Balls meet the same few colliders over and over and the search through the
-// components is dear, so the answers are remembered per collider; bricks and their
-// colliders are never moved to other parents.
+// components is dear, so the answers are remembered per collider, under the collider's object
+// slot (no two living colliders share one); bricks and their colliders are never moved to
+// other parents.
 struct ContactOwner {
     engine::WeakRef<engine::Collider2DComponent> collider;
     engine::WeakRef<ObjectBrick> brick;
@@ -78,8 +79,10 @@ struct ContactOwner {
 };
 
 const ContactOwner& ownerOf(engine::Collider2DComponent& c) {
-    static std::array<ContactOwner, 256> memo;
-    ContactOwner& slot = memo[(reinterpret_cast<std::uintptr_t>(&c) >> 4) & 255u];
+    static std::vector<ContactOwner> memo;
+    const std::size_t at = c.lifeSlot();
+    if (at >= memo.size()) memo.resize(std::max(at + 1, memo.size() * 2));
+    ContactOwner& slot = memo[at];
     if (slot.collider.get() != &c) {
         slot.collider = &c;
         slot.brick = c.gameObject().getComponentInParent<ObjectBrick>();
