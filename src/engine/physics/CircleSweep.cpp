@@ -456,11 +456,4 @@ bool CircleSweep::mayReach(const Bounds2D& bounds, const SweepInput& in) {
     return lo <= 0.0f && hi >= 0.0f;
 }
 
-CircleSweep::Line::Line(const SweepInput& in, Vector2 inverse)
-    : origin_(in.origin),
-      inverse_{in.direction.x != 0.0f ? inverse.x : 0.0f, in.direction.y != 0.0f ? inverse.y : 0.0f},
-      moves_{in.direction.x != 0.0f, in.direction.y != 0.0f},
-      grow_(in.radius + kContactSlop + 1e-3f),
-      maxDistance_(in.maxDistance) {}
-
 }  // namespace engine
