@@ -123,7 +123,11 @@ public:
             queueOverflow(indices);
         }
     }
-    bool waiting() const { return nextPending_ < pending_.size() || !straddling_.empty(); }
+    // After the walk: sweeps what is still queued and may count.
+    void finish() {
+        if (nextPending_ >= pending_.size() && (straddling_.empty() || cannotCount(straddlingFrom_))) return;
+        visitOverflowUpTo(std::numeric_limits<float>::infinity());
+    }
     // Sweeps the queued colliders the line may meet before `distance`.
     void visitOverflowUpTo(float distance) {
         while (nextPending_ < pending_.size() && pending_[nextPending_].entry <= distance) {
@@ -489,16 +493,19 @@ int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, 
 
 int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                std::int32_t layerMask, std::span<CastHit2D> hits, const CastOptions& options) {
-    if (!finite(origin) || !finite(direction) || !(radius >= 0.0f) || std::isinf(radius) ||
-        !(distance >= 0.0f)) {
+    // A finite value less itself is 0; an infinity or NaN gives NaN, which the sum keeps.
+    const float probe = (origin.x - origin.x) + (origin.y - origin.y) + (direction.x - direction.x) +
+                        (direction.y - direction.y) + (radius - radius);
+    if (!(probe == 0.0f) || !(radius >= 0.0f) || !(distance >= 0.0f)) {
         Log::error("PhysicsScene2D: circle cast with bad arguments");
         return 0;
     }
     if (hits.empty()) return 0;
-    SweepInput in{origin, direction.normalized(), radius, distance};
-    // 1 / the unit direction, from the length rather than from the unit vector, so that it
-    // need not wait for the division that makes the unit vector.
+    // The unit direction as Vector2::normalized gives it, and 1 / the unit direction from the
+    // length rather than from the unit vector, so that it need not wait for that division.
     const float length = direction.magnitude();
+    const Vector2 unit = length > 1e-5f ? Vector2{direction.x / length, direction.y / length} : Vector2::zero();
+    SweepInput in{origin, unit, radius, distance};
     const Vector2 inverse{length / direction.x, length / direction.y};
     CastVisitor visitor(*this, in, inverse, layerMask, hits, options);
     if (!grid_.hasCells()) {
@@ -518,7 +525,7 @@ int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, 
     // depend on the order.
     if (!whole || options.untilFirst) visitor.queueStraddling(grid_.straddling(), inside);
     grid_.walk(in, visitor.inverse(), visitor);
-    if (visitor.waiting()) visitor.visitOverflowUpTo(std::numeric_limits<float>::infinity());
+    visitor.finish();
     return visitor.count();
 }
 
