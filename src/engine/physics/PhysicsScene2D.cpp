@@ -229,6 +229,7 @@ private:
         hit.point = contact.point;
         hit.normal = contact.normal;
         hit.distance = contact.distance;
+        hit.owner = info.owner;
         count_ = std::min(count_ + 1, cap);
     }
 

@@ -131,6 +131,10 @@ TEST_P(PhysicsScene2DTest, HandlesStaySafeAfterRemoval) {
     EXPECT_EQ(scene.layer(b), 11);
     ASSERT_EQ(scene.circleCast({0, -3}, 0.1f, {0, 1}, 20, kAll, hits), 1);
     EXPECT_EQ(hits[0].collider, b);
+    EXPECT_EQ(hits[0].owner, 7u);  // the hit names the owner of the collider now in the slot
+    ASSERT_TRUE(scene.setOwner(b, 8));
+    ASSERT_EQ(scene.circleCast({0, -3}, 0.1f, {0, 1}, 20, kAll, hits), 1);
+    EXPECT_EQ(hits[0].owner, 8u);
     EXPECT_EQ(scene.colliderCount(), 1);
     scene.clear();
     EXPECT_EQ(scene.colliderCount(), 0);
