@@ -135,15 +135,18 @@ private:
 inline float BroadphaseGrid::insideFor(const SweepInput& in, Vector2 inverse, bool& whole) const {
     whole = false;
     if (!hasCells()) return 0.0f;
-    const float lo[2] = {origin_.x, origin_.y};
-    const float hi[2] = {far_.x, far_.y};
-    const float o[2] = {in.origin.x, in.origin.y}, inv[2] = {inverse.x, inverse.y};
-    float until = in.maxDistance;
-    for (int axis = 0; axis < 2; ++axis) {
-        if (!(o[axis] > lo[axis] && o[axis] < hi[axis])) return 0.0f;
-        if (inv[axis] > 0.0f) until = std::min(until, (hi[axis] - o[axis]) * inv[axis]);
-        if (inv[axis] < 0.0f) until = std::min(until, (lo[axis] - o[axis]) * inv[axis]);
-    }
+    const Vector2 o = in.origin;
+    if (!(o.x > origin_.x && o.x < far_.x && o.y > origin_.y && o.y < far_.y)) return 0.0f;
+    // Where the line crosses the border it heads for on each axis; never on an axis it does
+    // not move along.
+    constexpr float never = std::numeric_limits<float>::infinity();
+    const float ux = inverse.x > 0.0f   ? (far_.x - o.x) * inverse.x
+                     : inverse.x < 0.0f ? (origin_.x - o.x) * inverse.x
+                                        : never;
+    const float uy = inverse.y > 0.0f   ? (far_.y - o.y) * inverse.y
+                     : inverse.y < 0.0f ? (origin_.y - o.y) * inverse.y
+                                        : never;
+    const float until = std::min(std::min(in.maxDistance, ux), uy);
     whole = until == in.maxDistance;
     return std::max(0.0f, until - kWalkMargin);
 }
