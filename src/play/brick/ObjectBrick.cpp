@@ -1,7 +1,6 @@
 #include "play/brick/ObjectBrick.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -12,6 +11,7 @@
 #include "framework/effects/AutoAnimatorDestroyer.h"
 #include "framework/effects/ScoreTextInst.h"
 #include "play/ball/ObjectBall.h"
+#include "play/brick/DecimalText.h"
 #include "play/core/Constant.h"
 #include "play/core/ReflectCode.h"
 #include "play/effects/PooledEffect.h"
@@ -78,6 +78,7 @@ void ObjectBrick::Init(const BlockData& aBlockData, std::int32_t aHealthPoint, s
                        std::int32_t aVertIndex, const std::string& aColorID, float appearMomentumRatio) {
     blockData_ = aBlockData;
     healthColorMemo_ = {};
+    hpTextShown_ = false;
     if (!TheCollider) TheCollider = gameObject().getComponent<engine::Collider2DComponent>();
     if (blockData_.ActionTypeInt == Constant::BrickActionTypeRescueImg) initRescueImage();
     transform().setLocalScale({1.0f, 1.0f, 1.0f});
@@ -152,12 +153,19 @@ void ObjectBrick::UpdateFeature() {
     }
 }
 
+void ObjectBrick::showHP(std::int32_t value) {
+    if (hpTextShown_)
+        DecimalText::Rewrite(HPText.Text, hpTextValue_, value);
+    else
+        DecimalText::Write(HPText.Text, value);
+    hpTextValue_ = value;
+    hpTextShown_ = true;
+}
+
 void ObjectBrick::UpdateHPText(std::int32_t prevHP) {
     if (!HPText.Present) return;
     if (prevHP == -9999) {
-        // Written in place: every hit changes the text.
-        char digits[16];
-        HPText.Text.assign(digits, std::to_chars(digits, digits + sizeof digits, healthPoint_).ptr);
+        showHP(healthPoint_);
         return;
     }
     crtUpdateHPText_.stop();
@@ -168,12 +176,11 @@ engine::Routine ObjectBrick::etorUpdateHPText(std::int32_t prevHP) {
     float elapsed = 0.0f;
     while (elapsed < 0.5f) {
         const float t = engine::Mathf::clamp01(elapsed / 0.5f);
-        HPText.Text = std::to_string(static_cast<int>(static_cast<float>(prevHP) +
-                                                      t * static_cast<float>(healthPoint_ - prevHP)));
+        showHP(static_cast<int>(static_cast<float>(prevHP) + t * static_cast<float>(healthPoint_ - prevHP)));
         co_await engine::NextFrame{};
         elapsed += engine::Time::deltaTime();
     }
-    HPText.Text = std::to_string(healthPoint_);
+    showHP(healthPoint_);
 }
 
 engine::Color ObjectBrick::healthColor() const {
@@ -182,8 +189,11 @@ engine::Color ObjectBrick::healthColor() const {
     // The band colours are fixed once the tables are loaded.
     HealthColorMemo& memo = healthColorMemo_;
     const std::int32_t highest = world_->HighestBrickHP();
-    if (memo.Tables != tables || memo.HealthPoint != healthPoint_ || memo.HighestHP != highest)
-        memo = {tables, healthPoint_, highest, tables->GetNormalizedColor(healthPoint_, highest)};
+    if (memo.Tables != tables || memo.HighestHP != highest || healthPoint_ < memo.LowHP || healthPoint_ > memo.HighHP) {
+        memo.Tables = tables;
+        memo.HighestHP = highest;
+        memo.TheColor = tables->GetNormalizedColorSpan(healthPoint_, highest, memo.LowHP, memo.HighHP);
+    }
     return memo.TheColor;
 }
 

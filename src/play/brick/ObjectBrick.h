@@ -121,6 +121,7 @@ private:
     void initRescueImage();
     void UpdateFeature();
     void UpdateHPText(std::int32_t prevHP);
+    void showHP(std::int32_t value);
     void EnableBrick(bool enable);
     void setLayer(int layer);
     engine::Vector3 position() const;
@@ -208,14 +209,17 @@ private:
     } triggerHit_;
 
     engine::Color colorlizeOutColor_ = engine::Color::white();
-    // The last health colour looked up and what it was looked up for: a hit asks for the
-    // colour twice, once before and once after its damage.
+    // The last health colour looked up and the hit points it holds for: a hit asks for the
+    // colour twice, once before and once after its damage, and most hits stay in the band.
     struct HealthColorMemo {
         const IPlayTables* Tables = nullptr;
-        std::int32_t HealthPoint = 0, HighestHP = 0;
+        std::int32_t LowHP = 0, HighHP = -1, HighestHP = 0;
         engine::Color TheColor;
     };
     mutable HealthColorMemo healthColorMemo_;
+    // The value HPText.Text shows, once written here: a hit rewrites only the digits it changes.
+    std::int32_t hpTextValue_ = 0;
+    bool hpTextShown_ = false;
     long long lastDamageActionFrameCount_ = -1;
     std::unordered_set<std::int32_t> damageActionGridCache_;
 
