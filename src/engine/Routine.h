@@ -139,7 +139,14 @@ private:
 
 class RoutineScheduler;
 
-struct RoutineState {
+// A place in the scheduler's line: the line is a ring of these, so a routine moves to its end
+// or leaves it without touching any other.
+struct RoutineLink {
+    RoutineLink* prev = nullptr;
+    RoutineLink* next = nullptr;
+};
+
+struct RoutineState : RoutineLink {
     Routine::Handle handle{};
     RoutineScheduler* scheduler = nullptr;
     Behaviour* owner = nullptr;
@@ -149,7 +156,9 @@ struct RoutineState {
     long long yieldFrame = 0;
     std::function<bool()> predicate;
     std::shared_ptr<RoutineState> child;
-    std::size_t slot = 0;  // its place in the scheduler's order, or in its parked list
+    // The scheduler's own reference while the routine is in its line or parked list.
+    std::shared_ptr<RoutineState> held;
+    std::size_t slot = 0;  // its place in the parked list
     bool parked = false;   // in WaitRestart, out of line
     bool running = false;  // inside a resume right now
     bool done = false;

@@ -39,8 +39,14 @@ void PhysicsWorld2D::drop(Collider2DComponent& collider) {
 }
 
 void PhysicsWorld2D::syncAll() {
+    // When nothing a collider follows has changed since the last pass, every collider is as
+    // that pass left it (new ones are synced as they join): no need to look at each.
+    const std::uint64_t changes = Transform::watchedChanges();
+    if (allSynced_ && changes == syncedChanges_) return;
     for (auto& r : colliders_)
         if (Collider2DComponent* c = r.get()) c->syncTransform();
+    allSynced_ = true;
+    syncedChanges_ = changes;
 }
 
 int PhysicsWorld2D::registeredCount() const { return scene_->colliderCount(); }

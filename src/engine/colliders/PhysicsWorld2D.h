@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,9 @@ private:
     std::vector<CastHit2D> castBuffer_;
     int hookId_ = 0;
     Engine* engine_ = nullptr;
+    // Whether a whole pass ran, and Transform::watchedChanges() as it was then.
+    bool allSynced_ = false;
+    std::uint64_t syncedChanges_ = 0;
 };
 
 }  // namespace engine
