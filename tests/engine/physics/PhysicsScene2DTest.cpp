@@ -198,7 +198,13 @@ TEST_P(PhysicsScene2DTest, BadInputIsLoggedAndSafe) {
     EXPECT_EQ(scene.circleCast({NAN, 0}, 0.1f, {0, 1}, 10, kAll, hits), 0);
     EXPECT_EQ(scene.circleCast({0, -3}, -0.1f, {0, 1}, 10, kAll, hits), 0);
     EXPECT_EQ(scene.circleCast({0, -3}, 0.1f, {0, 1}, -1, kAll, hits), 0);
-    EXPECT_EQ(log.errors().size(), 5u);
+    EXPECT_EQ(scene.circleCast({0, INFINITY}, 0.1f, {0, 1}, 10, kAll, hits), 0);
+    EXPECT_EQ(scene.circleCast({0, -3}, 0.1f, {-INFINITY, 1}, 10, kAll, hits), 0);
+    EXPECT_EQ(scene.circleCast({0, -3}, 0.1f, {0, NAN}, 10, kAll, hits), 0);
+    EXPECT_EQ(scene.circleCast({0, -3}, INFINITY, {0, 1}, 10, kAll, hits), 0);
+    EXPECT_EQ(scene.circleCast({0, -3}, NAN, {0, 1}, 10, kAll, hits), 0);
+    EXPECT_EQ(scene.circleCast({0, -3}, 0.1f, {0, 1}, NAN, kAll, hits), 0);
+    EXPECT_EQ(log.errors().size(), 11u);
     EXPECT_EQ(scene.circleCast({0, -3}, 0.1f, {0, 1}, 10, kAll, std::span<CastHit2D>{}), 0);
 }
 
