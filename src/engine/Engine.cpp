@@ -193,6 +193,7 @@ void Engine::destroy(GameObject& obj) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->markDestroying();
+        g->transform().noteChange();
         for (auto& c : g->components_) c->markDestroying();
         for (auto& ch : g->children_) stack.push_back(ch.get());
     }
@@ -202,6 +203,7 @@ void Engine::destroy(GameObject& obj) {
 void Engine::destroy(Component& comp) {
     if (comp.isDestroying()) return;
     comp.markDestroying();
+    comp.gameObject().transform().noteChange();
     destroyComponents_.emplace_back(&comp);
 }
 

@@ -29,6 +29,7 @@ void GameObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && !isDestroying();
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    transform_.noteChange();
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (now) {
@@ -117,6 +118,8 @@ void GameObject::setParent(GameObject* newParent) {
     transform().touch();  // the world placement follows the new parent
     if (newParent) {
         parent_ = newParent;
+        // The colliders below now follow the new parents too.
+        if (transform_.watched()) newParent->transform().watch();
         setSceneRecursive(newParent->scene_);
         newParent->children_.push_back(std::move(self));
         refreshActive(newParent->activeInHierarchy());
@@ -212,6 +215,7 @@ void GameObject::destroyComponentNow(Component& c) {
 void GameObject::destroyTree() {
     if (!life()->alive) return;
     markDestroying();
+    transform_.noteChange();
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->destroyTree();
     for (auto& c : components_) {
         c->markDestroying();

@@ -98,6 +98,15 @@ void Transform::setRotation(float worldDegrees) {
     moved();
 }
 
+void Transform::watch() {
+    // A watched transform has every parent watched already.
+    for (Transform* t = this; t && !t->watched_;) {
+        t->watched_ = true;
+        GameObject* p = t->owner_.parent();
+        t = p ? &p->transform() : nullptr;
+    }
+}
+
 std::uint64_t Transform::chainStamp() const {
     std::uint64_t newest = stamp_;
     for (GameObject* p = owner_.parent(); p; p = p->parent()) newest = std::max(newest, p->transform().stamp_);

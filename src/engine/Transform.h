@@ -39,7 +39,20 @@ public:
     // Also what a change of parent calls: what lies above is found anew.
     void touch() {
         stamp_ = ++s_lastStamp;
+        noteChange();
         forgetAll();
+    }
+
+    // A transform with a collider on its object or below is watched, and so is every parent
+    // of it: its changes, and its object's changes of layer, activity and destruction, count
+    // in watchedChanges(). A collider sync that sees the count where it left it knows that no
+    // collider needs a look, however many other objects moved. Once watched, always watched.
+    void watch();
+    bool watched() const { return watched_; }
+    static std::uint64_t watchedChanges() { return s_watchedChanges; }
+    // What the object calls when something a collider sync reads has changed.
+    void noteChange() const {
+        if (watched_) ++s_watchedChanges;
     }
 
     // World-space values, composed through the parents.
@@ -76,6 +89,7 @@ private:
     // After a change of this transform's own values: its children's knowledge goes.
     void moved() {
         stamp_ = ++s_lastStamp;
+        noteChange();
         if (plainWorld_ != PlainWorld::Unknown) forgetPlainWorldBelow();
     }
     void forgetAll() {
@@ -90,8 +104,10 @@ private:
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
     mutable PlainWorld plainWorld_ = PlainWorld::Unknown;
     mutable Above above_ = Above::Unknown;
+    bool watched_ = false;
     std::uint64_t stamp_ = ++s_lastStamp;
     static inline std::uint64_t s_lastStamp = 0;
+    static inline std::uint64_t s_watchedChanges = 0;
 };
 
 }  // namespace engine

@@ -80,6 +80,8 @@ void Collider2DComponent::registerIn(PhysicsWorld2D& world) {
 }
 
 void Collider2DComponent::addTo(PhysicsScene2D& scene) {
+    // From now on its object and parents report what the frame's sync must look at.
+    transform().watch();
     const ColliderDesc2D desc = makeDesc();
     handle_ = addShape(scene, desc);
     noteSynced(desc.layer, desc.enabled);

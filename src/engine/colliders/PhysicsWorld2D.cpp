@@ -39,20 +39,17 @@ void PhysicsWorld2D::drop(Collider2DComponent& collider) {
 }
 
 void PhysicsWorld2D::syncAll() {
+    // When nothing a collider follows has changed since the last pass, every collider is as
+    // that pass left it (new ones are synced as they join): no need to look at each.
+    const std::uint64_t changes = Transform::watchedChanges();
+    if (allSynced_ && changes == syncedChanges_) return;
     for (auto& r : colliders_)
         if (Collider2DComponent* c = r.get()) c->syncTransform();
-}
-
-Collider2DComponent* PhysicsWorld2D::colliderOf(ColliderHandle handle) const {
-    return reinterpret_cast<Collider2DComponent*>(scene_->owner(handle));
+    allSynced_ = true;
+    syncedChanges_ = changes;
 }
 
 int PhysicsWorld2D::registeredCount() const { return scene_->colliderCount(); }
-
-std::vector<CastHit2D>& PhysicsWorld2D::castBuffer(std::size_t size) {
-    if (castBuffer_.size() < size) castBuffer_.resize(size);
-    return castBuffer_;
-}
 
 void PhysicsWorld2D::useGrid(const Rect& area, float cellSize) {
     scene_ = std::make_unique<PhysicsScene2D>(area, cellSize);

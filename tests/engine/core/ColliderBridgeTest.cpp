@@ -130,4 +130,72 @@ TEST_F(ColliderBridgeTest, ShapeChangesPolygonsAndEdgesAndGrid) {
     EXPECT_EQ(&castRight().collider->gameObject(), &e);
 }
 
+// The frame's sync passes over the colliders only when something they follow has changed; each
+// case changes one such thing after frames in which nothing did, and the next frame must see it.
+TEST_F(ColliderBridgeTest, EveryChangeAColliderFollowsReachesTheNextFrameAfterIdleFrames) {
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& top, GameObject& holder, GameObject& stranger);
+        float expectX;  // the first hit's centre, or -1 for no hit on layer 9
+    };
+    const Case cases[] = {
+        {"the top parent moves", [](GameObject& top, GameObject&, GameObject&) { top.transform().setPosition({1, 0, 0}); }, 4.4f},
+        {"the holder turns", [](GameObject&, GameObject& holder, GameObject&) { holder.transform().setLocalRotation(90.0f); }, -1.0f},
+        {"the holder is scaled", [](GameObject&, GameObject& holder, GameObject&) { holder.transform().setLocalScale({2, 2, 1}); }, 6.9f},
+        {"the layer changes", [](GameObject&, GameObject& holder, GameObject&) { holder.child(0)->setLayer(3); }, -1.0f},
+        {"the top parent goes inactive", [](GameObject& top, GameObject&, GameObject&) { top.setActive(false); }, -1.0f},
+        {"the holder moves under a stranger that then moves",
+         [](GameObject&, GameObject& holder, GameObject& stranger) {
+             holder.setParent(&stranger);
+             Engine::get().step(0.016f);
+             Engine::get().step(0.016f);
+             stranger.transform().setPosition({-1, 0, 0});
+         },
+         2.4f},
+    };
+    for (const Case& c : cases) {
+        GameObject& top = engine.createObject("top");
+        GameObject& holder = top.createChild("holder");
+        GameObject& child = holder.createChild("child");
+        child.setLayer(9);
+        child.transform().setLocalPosition({4, 0, 0});
+        child.addComponent<BoxCollider2D>(Vector2{1, 1});
+        GameObject& stranger = engine.createObject("stranger");
+        GameObject& ball = engine.createObject("ball");
+        engine.step(0.016f);
+        for (int i = 0; i < 3; ++i) {
+            ball.transform().setPosition({0, static_cast<float>(i) + 10.0f, 0});  // moves without a collider
+            engine.step(0.016f);
+        }
+        ASSERT_NEAR(castRight(1 << 9).centroid.x, 3.4f, 1e-4f) << c.what;
+        c.change(top, holder, stranger);
+        engine.step(0.016f);
+        const CircleCastHit2D hit = castRight(1 << 9);
+        if (c.expectX < 0.0f) {
+            EXPECT_EQ(hit.collider, nullptr) << c.what;
+        } else {
+            ASSERT_NE(hit.collider, nullptr) << c.what;
+            EXPECT_NEAR(hit.centroid.x, c.expectX, 1e-4f) << c.what;
+        }
+        engine.destroy(top);
+        engine.destroy(stranger);
+        engine.destroy(ball);
+        engine.step(0.016f);
+        EXPECT_EQ(castRight().collider, nullptr) << c.what << ": the destroyed collider stays in the scene";
+    }
+}
+
+TEST_F(ColliderBridgeTest, ObjectsWithoutCollidersMoveWithoutWakingTheSync) {
+    GameObject& wall = box("wall", {4, 0}, 9);
+    GameObject& ball = engine.createObject("ball");
+    engine.step(0.016f);
+    const std::uint64_t before = Transform::watchedChanges();
+    ball.transform().setPosition({1, 2, 0});
+    ball.setLayer(4);
+    ball.setActive(false);
+    EXPECT_EQ(Transform::watchedChanges(), before);
+    wall.transform().setPosition({5, 0, 0});
+    EXPECT_GT(Transform::watchedChanges(), before);
+}
+
 }  // namespace
