@@ -21,8 +21,26 @@ void RoutineScheduler::unlink(RoutineLink& link) {
     link.prev = link.next = nullptr;
 }
 
+void RoutineScheduler::forgetPending(RoutineState& s) {
+    if (s.pendingSlot == RoutineState::kNotPending) return;
+    pending_[s.pendingSlot] = nullptr;
+    s.pendingSlot = RoutineState::kNotPending;
+}
+
+void RoutineScheduler::movePendingToEnd() {
+    if (pending_.empty()) return;
+    for (RoutineState* s : pending_) {
+        if (!s) continue;
+        if (s->prev) unlink(*s);
+        append(*s);
+        s->pendingSlot = RoutineState::kNotPending;
+    }
+    pending_.clear();
+}
+
 RoutineHandle RoutineScheduler::start(Routine routine, Behaviour* owner) {
     if (!routine.valid()) return {};
+    movePendingToEnd();  // a new routine comes after those restarted before it
     auto s = std::allocate_shared<RoutineState>(SmallBlockAllocator<RoutineState>{});
     s->handle = routine.release();
     s->scheduler = this;
@@ -59,7 +77,8 @@ void RoutineScheduler::settle(RoutineState& s, After after) {
 }
 
 void RoutineScheduler::park(RoutineState& s) {
-    unlink(s);
+    forgetPending(s);
+    if (s.prev) unlink(s);
     --lineCount_;
     s.parked = true;
     s.slot = parked_.size();
@@ -78,8 +97,9 @@ void RoutineScheduler::unpark(RoutineState& s) {
 void RoutineScheduler::drop(RoutineState& s) {
     if (s.parked) {
         unpark(s);
-    } else if (s.prev) {
-        unlink(s);
+    } else if (s.prev || s.pendingSlot != RoutineState::kNotPending) {
+        forgetPending(s);
+        if (s.prev) unlink(s);
         --lineCount_;
     }
     s.held.reset();  // may free s
@@ -104,11 +124,14 @@ bool RoutineScheduler::requeue(RoutineState& s) {
     if (s.parked) {
         unpark(s);
         ++lineCount_;
+    } else if (s.pendingSlot == RoutineState::kNotPending) {
+        if (pending_.empty() && s.next == &head_) return true;  // last in line already
     } else {
-        if (s.next == &head_) return true;  // last in line already
-        unlink(s);
+        if (s.pendingSlot + 1 == pending_.size()) return true;  // the last restarted already
+        pending_[s.pendingSlot] = nullptr;
     }
-    append(s);
+    s.pendingSlot = pending_.size();
+    pending_.push_back(&s);
     return true;
 }
 
@@ -129,12 +152,15 @@ bool RoutineScheduler::ready(const RoutineState& s) const {
 
 void RoutineScheduler::tick() {
     ticking_ = true;
+    movePendingToEnd();
     append(mark_);
     RoutineLink* link = head_.next;
     while (link != &mark_) {
         RoutineState& s = static_cast<RoutineState&>(*link);
         After after = After::Waiting;
-        if (s.done) {
+        if (s.pendingSlot != RoutineState::kNotPending) {
+            // Restarted during this pass: its place is behind the mark already.
+        } else if (s.done) {
             after = After::Done;
         } else if (s.ownerLife && !s.ownerLife->usable()) {
             finish(s);
@@ -153,6 +179,7 @@ void RoutineScheduler::tick() {
 void RoutineScheduler::stopAllOf(const Behaviour* owner) {
     // Stopping one may stop or free others (its children, what its frame held): the line is
     // read first, then stopped in its order.
+    movePendingToEnd();
     const std::size_t base = stopping_.size();
     for (RoutineLink* link = head_.next; link != &head_; link = link->next) {
         if (link == &mark_) continue;
@@ -170,6 +197,7 @@ void RoutineScheduler::stopAllOf(const Behaviour* owner) {
 }
 
 void RoutineScheduler::clear() {
+    movePendingToEnd();
     std::vector<std::shared_ptr<RoutineState>> all;
     all.reserve(count());
     for (RoutineLink* link = head_.next; link != &head_;) {

@@ -43,13 +43,20 @@ private:
     void unpark(RoutineState& s);
     void append(RoutineLink& link);
     static void unlink(RoutineLink& link);
+    void forgetPending(RoutineState& s);
+    void movePendingToEnd();
 
     const FrameClock& clock_;
     // The line, in the order routines run: a ring through head_. A pass puts mark_ at its end
     // first, so that what joins the line during the pass comes after it and waits.
     RoutineLink head_;
     RoutineLink mark_;
-    std::size_t lineCount_ = 0;
+    // Restarted routines, in the order of their last restart: they belong at the end of the
+    // line, after everything in it, and are moved there before the line is next read. A
+    // routine restarted many times a frame (a brick's pulse) then moves once, not per hit.
+    // A later restart or a stop empties a routine's earlier place here.
+    std::vector<RoutineState*> pending_;
+    std::size_t lineCount_ = 0;  // in line or pending
     // Routines in WaitRestart: out of line, they take no turn until restarted.
     std::vector<RoutineState*> parked_;
     // The routines an owner's stop is going through.

@@ -22,17 +22,17 @@ public:
 private:
     // False when the two differ in length (or the text is not as long as `shown`'s digits).
     static bool rewriteTail(std::string& text, std::uint32_t shown, std::uint32_t value) {
-        if (text.empty()) return false;
+        if (value == shown) return !text.empty();
         char* const begin = text.data();
         char* p = begin + text.size();
-        while (value != shown) {
-            if (p == begin) return false;
+        while (p != begin) {
             *--p = static_cast<char>('0' + value % 10);
             value /= 10;
             shown /= 10;
-            if ((value == 0) != (shown == 0)) return false;
+            if (value == shown) return true;
+            if (value == 0 || shown == 0) return false;  // one has more digits
         }
-        return true;
+        return false;
     }
 };
 

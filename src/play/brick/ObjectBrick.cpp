@@ -156,7 +156,7 @@ void ObjectBrick::UpdateFeature() {
     }
 }
 
-void ObjectBrick::showHP(std::int32_t value) {
+inline void ObjectBrick::showHP(std::int32_t value) {
     if (hpTextShown_)
         DecimalText::Rewrite(HPText.Text, hpTextValue_, value);
     else
@@ -186,17 +186,22 @@ engine::Routine ObjectBrick::etorUpdateHPText(std::int32_t prevHP) {
     showHP(healthPoint_);
 }
 
-const engine::Color& ObjectBrick::healthColor() const {
+inline const engine::Color& ObjectBrick::healthColor() const {
     const IPlayTables* tables = world_ ? world_->Context().Tables : nullptr;
     if (!tables) return TheRenderers[0].TheColor;
     // The band colours are fixed once the tables are loaded.
-    HealthColorMemo& memo = healthColorMemo_;
+    const HealthColorMemo& memo = healthColorMemo_;
     const std::int32_t highest = world_->HighestBrickHP();
-    if (memo.Tables != tables || memo.HighestHP != highest || healthPoint_ < memo.LowHP || healthPoint_ > memo.HighHP) {
-        memo.Tables = tables;
-        memo.HighestHP = highest;
-        memo.TheColor = tables->GetNormalizedColorSpan(healthPoint_, highest, memo.LowHP, memo.HighHP);
-    }
+    if (memo.Tables == tables && memo.HighestHP == highest && healthPoint_ >= memo.LowHP && healthPoint_ <= memo.HighHP)
+        return memo.TheColor;
+    return lookUpHealthColor(*tables, highest);
+}
+
+const engine::Color& ObjectBrick::lookUpHealthColor(const IPlayTables& tables, std::int32_t highest) const {
+    HealthColorMemo& memo = healthColorMemo_;
+    memo.Tables = &tables;
+    memo.HighestHP = highest;
+    memo.TheColor = tables.GetNormalizedColorSpan(healthPoint_, highest, memo.LowHP, memo.HighHP);
     return memo.TheColor;
 }
 
@@ -503,7 +508,10 @@ void ObjectBrick::spawnEffect(engine::ObjectPool* pool, bool scaleByScreen) {
 // --- Hit response --------------------------------------------------------------------------
 
 void ObjectBrick::resetDamageBookkeeping() {
-    if (!damageActionGridCache_.empty()) damageActionGridCache_.clear();
+    if (damageActionGridCached_) {
+        damageActionGridCache_.clear();
+        damageActionGridCached_ = false;
+    }
     lastDamageActionFrameCount_ = engine::Time::frameCount();
 }
 
@@ -570,10 +578,12 @@ void ObjectBrick::OnDamageAction(std::int32_t attackPoint) {
     const long long frame = engine::Time::frameCount();
     if (frame != lastDamageActionFrameCount_) {
         damageActionGridCache_.clear();
+        damageActionGridCached_ = false;
         lastDamageActionFrameCount_ = frame;
     }
     const std::int32_t key = vertIndex_ + 65536 * horzIndex_;
     if (!damageActionGridCache_.insert(key).second) return;
+    damageActionGridCached_ = true;
     onTriggerCommon(attackPoint, true);
 }
 
@@ -596,7 +606,9 @@ void ObjectBrick::onTriggerCommon(std::int32_t attackPoint, bool fromAction) {
         onItemTriggered();
         return;
     }
-    DoTriggerHit();
+    // The pulse's first step (scale 1, the colour before the hit) is not shown: the colour
+    // after the damage below takes its place at once.
+    if (HPText.Present) startHitPulse();
     healthPoint_ = std::max(0, healthPoint_ - attackPoint);
     UpdateHPText(-9999);
     UpdateColorize();
@@ -645,15 +657,21 @@ void ObjectBrick::showExtraBallText(std::int32_t count) {
 
 void ObjectBrick::DoTriggerHit() {
     if (!HPText.Present) return;
-    HPText.LocalScale = {1.0f, 1.0f, 1.0f};
     UpdateColorize();
-    triggerHit_.From = TheRenderers.empty() ? engine::Color::white() : TheRenderers[0].TheColor;
+    startHitPulse();
+    stepTriggerHit();
+}
+
+void ObjectBrick::startHitPulse() {
+    HPText.LocalScale = {1.0f, 1.0f, 1.0f};
+    // The body's colour as UpdateColorize leaves it.
+    triggerHit_.From = TheRenderers.empty() ? engine::Color::white()
+                                            : (colorize_ ? healthColor() : TheRenderers[0].TheColor);
     triggerHit_.To = world_ ? world_->Context().Scene.TriggerColor : engine::Color::white();
     triggerHit_.Elapsed = 0.0f;
-    stepTriggerHit();
-    // Its pulse routine waits between hits and is restarted in place (the first step was just
-    // done, the rest follow from the next frame on, last in line as a new routine would be)
-    // instead of a new routine per hit.
+    // Its pulse routine waits between hits and is restarted in place (the first step is the
+    // caller's, the rest follow from the next frame on, last in line as a new routine would
+    // be) instead of a new routine per hit.
     if (crtTriggerHit_.restart()) return;
     crtTriggerHit_.stop();
     crtTriggerHit_ = startRoutine(etorTriggerHit());

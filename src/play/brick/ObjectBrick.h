@@ -129,6 +129,7 @@ private:
     void setY(float y);
     // By reference: the remembered colour is copied whole rather than handed back in halves.
     const engine::Color& healthColor() const;
+    const engine::Color& lookUpHealthColor(const IPlayTables& tables, std::int32_t highest) const;
 
     void actAppearanceState();
     void BT_AppearanceState();
@@ -153,6 +154,7 @@ private:
     void spawnEffect(engine::ObjectPool* pool, bool scaleByScreen);
 
     void DoTriggerHit();
+    void startHitPulse();
     void stepTriggerHit();
     void DoTriggerItem();
     engine::Routine etorTriggerHit();
@@ -189,8 +191,9 @@ private:
     engine::Color colorlizeOutColor_ = engine::Color::white();
     mutable HealthColorMemo healthColorMemo_;
     engine::RoutineHandle crtTriggerHit_;
-    std::unordered_set<std::int32_t> damageActionGridCache_;
+    bool damageActionGridCached_ = false;  // damageActionGridCache_ holds cells
 
+    std::unordered_set<std::int32_t> damageActionGridCache_;
     BlockData blockData_;
     std::string dataId_;
     std::int32_t gridIndex_ = 0;

@@ -272,6 +272,31 @@ TEST_F(RoutineTest, StopsRestartsAndStartsDuringAPassKeepTheRestInOrder) {
     EXPECT_EQ(log.size(), 3u);
 }
 
+TEST_F(RoutineTest, RestartsAndStartsBetweenFramesLineUpInTheOrderTheyWereLastMade) {
+    RoutineHandle a = owner->startRoutine(named(log, "a"));
+    RoutineHandle b = owner->startRoutine(named(log, "b"));
+    RoutineHandle c = owner->startRoutine(named(log, "c"));
+    RoutineHandle d = owner->startRoutine(named(log, "d"));
+    RoutineHandle p = owner->startRoutine(parked(log));
+    frames(1);
+    log.clear();
+    EXPECT_TRUE(a.restart());
+    EXPECT_TRUE(b.restart());
+    owner->startRoutine(named(log, "n"));  // its first step at once
+    EXPECT_TRUE(p.restart());
+    EXPECT_TRUE(a.restart());
+    EXPECT_TRUE(c.restart());
+    c.stop();
+    EXPECT_TRUE(a.restart());  // only its last restart counts
+    EXPECT_EQ(engine.scheduler().count(), 5u);
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"n", "d", "b", "n", "run", "a"}));
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"d", "b", "n", "a"})) << "the parked one waits again";
+    EXPECT_EQ(engine.scheduler().count(), 5u);
+}
+
 Routine selfStopping(RoutineHandle& self, int& ticks) {
     ++ticks;
     co_await NextFrame{};
