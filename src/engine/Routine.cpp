@@ -93,7 +93,7 @@ void RoutineHandle::stop() {
             s->handle.destroy();
             s->handle = {};
         }
-        if (s->parked && s->scheduler) s->scheduler->unpark(*s);
+        if (s->scheduler) s->scheduler->drop(*s);
     }
 }
 

@@ -139,21 +139,35 @@ private:
 
 class RoutineScheduler;
 
-struct RoutineState {
-    Routine::Handle handle{};
+// A place in the scheduler's line: the line is a ring of these, so a routine moves to its end
+// or leaves it without touching any other.
+struct RoutineLink {
+    RoutineLink* prev = nullptr;
+    RoutineLink* next = nullptr;
+};
+
+struct RoutineState : RoutineLink {
+    static constexpr std::size_t kNotPending = static_cast<std::size_t>(-1);
+
+    // First, beside its place in line: what a restart reads and writes.
     RoutineScheduler* scheduler = nullptr;
-    Behaviour* owner = nullptr;
-    std::shared_ptr<ObjectLife> ownerLife;  // null for owner-less routines
-    WaitKind wait = WaitKind::None;
-    double waitUntilTime = 0.0;
     long long yieldFrame = 0;
-    std::function<bool()> predicate;
-    std::shared_ptr<RoutineState> child;
-    std::size_t slot = 0;  // its place in the scheduler's order, or in its parked list
+    std::size_t pendingSlot = kNotPending;  // its place among the restarts not yet moved to the end
+    WaitKind wait = WaitKind::None;
     bool parked = false;   // in WaitRestart, out of line
     bool running = false;  // inside a resume right now
     bool done = false;
     bool stopRequested = false;
+
+    Routine::Handle handle{};
+    Behaviour* owner = nullptr;
+    std::shared_ptr<ObjectLife> ownerLife;  // null for owner-less routines
+    double waitUntilTime = 0.0;
+    std::function<bool()> predicate;
+    std::shared_ptr<RoutineState> child;
+    // The scheduler's own reference while the routine is in its line or parked list.
+    std::shared_ptr<RoutineState> held;
+    std::size_t slot = 0;  // its place in the parked list
 
     ~RoutineState();
 };

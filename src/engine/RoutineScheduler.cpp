@@ -1,7 +1,5 @@
 #include "engine/RoutineScheduler.h"
 
-#include <algorithm>
-
 #include "engine/Behaviour.h"
 #include "engine/base/SmallBlockAllocator.h"
 #include "engine/FrameClock.h"
@@ -10,61 +8,108 @@ namespace engine {
 
 RoutineScheduler::~RoutineScheduler() { clear(); }
 
+void RoutineScheduler::append(RoutineLink& link) {
+    link.prev = head_.prev;
+    link.next = &head_;
+    head_.prev->next = &link;
+    head_.prev = &link;
+}
+
+void RoutineScheduler::unlink(RoutineLink& link) {
+    link.prev->next = link.next;
+    link.next->prev = link.prev;
+    link.prev = link.next = nullptr;
+}
+
+void RoutineScheduler::forgetPending(RoutineState& s) {
+    if (s.pendingSlot == RoutineState::kNotPending) return;
+    pending_[s.pendingSlot] = nullptr;
+    s.pendingSlot = RoutineState::kNotPending;
+}
+
+void RoutineScheduler::movePendingToEnd() {
+    if (pending_.empty()) return;
+    for (RoutineState* s : pending_) {
+        if (!s) continue;
+        if (s->prev) unlink(*s);
+        append(*s);
+        s->pendingSlot = RoutineState::kNotPending;
+    }
+    pending_.clear();
+}
+
 RoutineHandle RoutineScheduler::start(Routine routine, Behaviour* owner) {
     if (!routine.valid()) return {};
+    movePendingToEnd();  // a new routine comes after those restarted before it
     auto s = std::allocate_shared<RoutineState>(SmallBlockAllocator<RoutineState>{});
     s->handle = routine.release();
     s->scheduler = this;
     s->owner = owner;
     if (owner) s->ownerLife = owner->life();
     s->handle.promise().state = s.get();
-    s->slot = routines_.size();
-    routines_.push_back(s);
-    resume(*s);
+    s->held = s;
+    append(*s);
+    ++lineCount_;
+    settle(*s, step(*s));
     lastStarted_ = s;
     return RoutineHandle(s);
 }
 
-void RoutineScheduler::resume(RoutineState& s) {
+RoutineScheduler::After RoutineScheduler::step(RoutineState& s) {
     s.wait = WaitKind::None;
     s.predicate = nullptr;
     s.child.reset();
     s.running = true;
     s.handle.resume();
     s.running = false;
-    if (s.handle.done() || s.stopRequested)
+    if (s.handle.done() || s.stopRequested) {
         finish(s);
-    else if (s.wait == WaitKind::Restart)
+        return After::Done;
+    }
+    return s.wait == WaitKind::Restart ? After::Parked : After::Waiting;
+}
+
+void RoutineScheduler::settle(RoutineState& s, After after) {
+    if (after == After::Done)
+        drop(s);
+    else if (after == After::Parked)
         park(s);
 }
 
 void RoutineScheduler::park(RoutineState& s) {
-    std::shared_ptr<RoutineState> held = std::move(routines_[s.slot]);
-    ++vacant_;
+    forgetPending(s);
+    if (s.prev) unlink(s);
+    --lineCount_;
     s.parked = true;
     s.slot = parked_.size();
-    parked_.push_back(std::move(held));
-    // Room in line for every routine several times over, taken while routines are made: the
-    // restarts that follow (many a frame) then neither grow the line nor squeeze it often.
-    const std::size_t room = 4 * count();
-    if (routines_.capacity() < room) routines_.reserve(2 * room);
+    parked_.push_back(&s);
 }
 
-std::shared_ptr<RoutineState> RoutineScheduler::unpark(RoutineState& s) {
-    std::shared_ptr<RoutineState> held = std::move(parked_[s.slot]);
+void RoutineScheduler::unpark(RoutineState& s) {
     if (s.slot + 1 != parked_.size()) {
-        parked_[s.slot] = std::move(parked_.back());
+        parked_[s.slot] = parked_.back();
         parked_[s.slot]->slot = s.slot;
     }
     parked_.pop_back();
     s.parked = false;
-    return held;
+}
+
+void RoutineScheduler::drop(RoutineState& s) {
+    if (s.parked) {
+        unpark(s);
+    } else if (s.prev || s.pendingSlot != RoutineState::kNotPending) {
+        forgetPending(s);
+        if (s.prev) unlink(s);
+        --lineCount_;
+    }
+    s.held.reset();  // may free s
 }
 
 void RoutineScheduler::finish(RoutineState& s) {
     s.done = true;
     if (s.child) RoutineHandle(s.child).stop();
     s.child.reset();
+    s.predicate = nullptr;
     if (s.handle) {
         s.handle.destroy();
         s.handle = {};
@@ -76,38 +121,18 @@ bool RoutineScheduler::requeue(RoutineState& s) {
     if (s.wait != WaitKind::NextFrame && s.wait != WaitKind::Restart) return false;
     s.wait = WaitKind::NextFrame;
     s.yieldFrame = clock_.frameCount;
-    if (!s.parked && s.slot + 1 == routines_.size()) return true;  // last in line already
-    // Empty slots are squeezed out before the list would have to grow for them; it grows
-    // only when that leaves it more than half full.
-    if (!ticking_ && routines_.size() == routines_.capacity()) {
-        compact();
-        if (routines_.size() * 2 > routines_.capacity()) routines_.reserve(routines_.capacity() * 2);
-    }
-    std::shared_ptr<RoutineState> moved;
     if (s.parked) {
-        moved = unpark(s);
+        unpark(s);
+        ++lineCount_;
+    } else if (s.pendingSlot == RoutineState::kNotPending) {
+        if (pending_.empty() && s.next == &head_) return true;  // last in line already
     } else {
-        moved = std::move(routines_[s.slot]);
-        ++vacant_;
+        if (s.pendingSlot + 1 == pending_.size()) return true;  // the last restarted already
+        pending_[s.pendingSlot] = nullptr;
     }
-    s.slot = routines_.size();
-    routines_.push_back(std::move(moved));
+    s.pendingSlot = pending_.size();
+    pending_.push_back(&s);
     return true;
-}
-
-void RoutineScheduler::compact() {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < routines_.size(); ++i) {
-        std::shared_ptr<RoutineState>& s = routines_[i];
-        if (!s || s->done) continue;
-        if (kept != i) {
-            s->slot = kept;
-            routines_[kept] = std::move(s);
-        }
-        ++kept;
-    }
-    routines_.resize(kept);
-    vacant_ = 0;
 }
 
 bool RoutineScheduler::ready(const RoutineState& s) const {
@@ -127,43 +152,68 @@ bool RoutineScheduler::ready(const RoutineState& s) const {
 
 void RoutineScheduler::tick() {
     ticking_ = true;
-    // Routines started during the pass are appended and wait for the next one; nothing is
-    // removed while ticking, so walking by index over the first n is safe without a copy.
-    const std::size_t n = routines_.size();
-    for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
-        if (!routines_[i]) continue;  // requeued further on
-        RoutineState& s = *routines_[i];
-        if (s.done) continue;
-        if (s.ownerLife && !s.ownerLife->usable()) {
+    movePendingToEnd();
+    append(mark_);
+    RoutineLink* link = head_.next;
+    while (link != &mark_) {
+        RoutineState& s = static_cast<RoutineState&>(*link);
+        After after = After::Waiting;
+        if (s.pendingSlot != RoutineState::kNotPending) {
+            // Restarted during this pass: its place is behind the mark already.
+        } else if (s.done) {
+            after = After::Done;
+        } else if (s.ownerLife && !s.ownerLife->usable()) {
             finish(s);
-            continue;
+            after = After::Done;
+        } else if (ready(s)) {
+            after = step(s);
         }
-        if (ready(s)) resume(s);
+        // Whatever the step stopped or moved has left the line by now; s leaves after.
+        link = s.next;
+        settle(s, after);
     }
+    unlink(mark_);
     ticking_ = false;
-    compact();
 }
 
 void RoutineScheduler::stopAllOf(const Behaviour* owner) {
-    for (auto& s : routines_)
-        if (s && s->owner == owner && !s->done) RoutineHandle(s).stop();
+    // Stopping one may stop or free others (its children, what its frame held): the line is
+    // read first, then stopped in its order.
+    movePendingToEnd();
+    const std::size_t base = stopping_.size();
+    for (RoutineLink* link = head_.next; link != &head_; link = link->next) {
+        if (link == &mark_) continue;
+        RoutineState& s = static_cast<RoutineState&>(*link);
+        if (s.owner == owner && !s.done) stopping_.push_back(s.held);
+    }
+    for (std::size_t i = base; i < stopping_.size(); ++i) RoutineHandle(stopping_[i]).stop();
+    stopping_.resize(base);
     // A stopped parked routine leaves the parked list at once; the last one takes its place.
     for (std::size_t i = 0; i < parked_.size();) {
-        const RoutineState* p = parked_[i].get();
-        if (p->owner == owner && !p->done) RoutineHandle(parked_[i]).stop();
-        if (i < parked_.size() && parked_[i].get() == p) ++i;
+        RoutineState* p = parked_[i];
+        if (p->owner == owner && !p->done) RoutineHandle(p->held).stop();
+        if (i < parked_.size() && parked_[i] == p) ++i;
     }
-    if (!ticking_) compact();
 }
 
 void RoutineScheduler::clear() {
-    auto all = std::move(routines_);
-    routines_.clear();
-    vacant_ = 0;
-    for (auto& s : parked_) all.push_back(std::move(s));
+    movePendingToEnd();
+    std::vector<std::shared_ptr<RoutineState>> all;
+    all.reserve(count());
+    for (RoutineLink* link = head_.next; link != &head_;) {
+        RoutineLink* next = link->next;
+        link->prev = link->next = nullptr;
+        if (link != &mark_) all.push_back(std::move(static_cast<RoutineState*>(link)->held));
+        link = next;
+    }
+    head_.prev = head_.next = &head_;
+    lineCount_ = 0;
+    for (RoutineState* p : parked_) {
+        p->parked = false;
+        all.push_back(std::move(p->held));
+    }
     parked_.clear();
     for (auto& s : all) {
-        if (!s) continue;
         s->done = true;
         if (s->handle && !s->running) {
             s->handle.destroy();

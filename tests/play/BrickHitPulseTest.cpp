@@ -130,6 +130,33 @@ TEST_F(BrickHitPulseTest, AHiddenBrickKeepsThePulseWhereItStoodUntilItsNextHit) 
     expectWholePulse(before);
 }
 
+TEST_F(BrickHitPulseTest, EveryHitShowsTheHitPointsLeftAndTheirBandColour) {
+    // A halving counts the text down from 41 over half a second; a hit in between shows its own
+    // value at once and the count goes on toward it.
+    brick->OnGameItem(0);
+    ASSERT_EQ(brick->HealthPoint(), 20);
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame == 3) {
+            hit();
+            EXPECT_EQ(brick->HPText.Text, "19");
+        }
+        step(1);
+        const int shown = std::stoi(brick->HPText.Text);
+        EXPECT_EQ(brick->HPText.Text, std::to_string(shown));
+        EXPECT_GE(shown, 19);
+        EXPECT_LE(shown, 41);
+    }
+    EXPECT_EQ(brick->HPText.Text, "19");
+    // 19 down to 1: across a power of ten and through every band below the top.
+    for (int hp = 18; hp >= 1; --hp) {
+        hit();
+        ASSERT_EQ(brick->HealthPoint(), hp);
+        EXPECT_EQ(brick->HPText.Text, std::to_string(hp));
+        step(hp % 3 == 0 ? 9 : 1);  // some hits after the pulse has settled
+        if (hp % 3 == 0) expectColour(body(), healthColour(), "settled at " + std::to_string(hp));
+    }
+}
+
 TEST_F(BrickHitPulseTest, ABrickDestroyedMidPulseLeavesQuietly) {
     hit();
     step(2);

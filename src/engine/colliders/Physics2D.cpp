@@ -26,7 +26,7 @@ int castWith(Vector2 origin, float radius, Vector2 direction, float distance, st
         // Field by field: a whole hit built first and then copied is read back before its
         // pieces have left the store queue, which stalls.
         CircleCastHit2D& out = results[static_cast<std::size_t>(i)];
-        out.collider = world.colliderOf(h.collider);
+        out.collider = reinterpret_cast<Collider2DComponent*>(h.owner);
         out.centroid = h.centroid;
         out.point = h.point;
         out.normal = h.normal;

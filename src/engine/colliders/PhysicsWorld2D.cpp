@@ -49,16 +49,7 @@ void PhysicsWorld2D::syncAll() {
     syncedChanges_ = changes;
 }
 
-Collider2DComponent* PhysicsWorld2D::colliderOf(ColliderHandle handle) const {
-    return reinterpret_cast<Collider2DComponent*>(scene_->owner(handle));
-}
-
 int PhysicsWorld2D::registeredCount() const { return scene_->colliderCount(); }
-
-std::vector<CastHit2D>& PhysicsWorld2D::castBuffer(std::size_t size) {
-    if (castBuffer_.size() < size) castBuffer_.resize(size);
-    return castBuffer_;
-}
 
 void PhysicsWorld2D::useGrid(const Rect& area, float cellSize) {
     scene_ = std::make_unique<PhysicsScene2D>(area, cellSize);

@@ -31,10 +31,16 @@ public:
     void useGrid(const Rect& area, float cellSize);
 
     void syncAll();
-    Collider2DComponent* colliderOf(ColliderHandle handle) const;
+    // Inline: every cast hit is mapped through it.
+    Collider2DComponent* colliderOf(ColliderHandle handle) const {
+        return reinterpret_cast<Collider2DComponent*>(scene_->owner(handle));
+    }
     int registeredCount() const;
     // Scratch buffer for casts, grown once to the largest request.
-    std::vector<CastHit2D>& castBuffer(std::size_t size);
+    std::vector<CastHit2D>& castBuffer(std::size_t size) {
+        if (castBuffer_.size() < size) castBuffer_.resize(size);
+        return castBuffer_;
+    }
 
     void onCreate() override;
     void onDestroy() override;

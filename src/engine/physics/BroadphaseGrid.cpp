@@ -32,6 +32,7 @@ bool BroadphaseGrid::configure(const Rect& area, float cellSize) {
     inverseCell_ = 1.0f / cellSize;
     nx_ = static_cast<int>(nx);
     ny_ = static_cast<int>(ny);
+    far_ = {origin_.x + static_cast<float>(nx_) * cellSize_, origin_.y + static_cast<float>(ny_) * cellSize_};
     byRows_.start.assign(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_) + 1, 0);
     byColumns_.start = byRows_.start;
     return true;
@@ -40,8 +41,8 @@ bool BroadphaseGrid::configure(const Rect& area, float cellSize) {
 BroadphaseGrid::Placement BroadphaseGrid::placementFor(const Bounds2D& bounds, CellRange& range) const {
     if (!hasCells()) return Placement::Outside;
     const Bounds2D b = bounds.expanded(kBoundsMargin);
-    const float right = origin_.x + static_cast<float>(nx_) * cellSize_;
-    const float top = origin_.y + static_cast<float>(ny_) * cellSize_;
+    const float right = far_.x;
+    const float top = far_.y;
     // Not finite, or clear of the grid.
     if (!(b.min.x <= right && b.min.y <= top && b.max.x >= origin_.x && b.max.y >= origin_.y) ||
         !std::isfinite(b.min.x) || !std::isfinite(b.min.y) || !std::isfinite(b.max.x) || !std::isfinite(b.max.y)) {
@@ -161,21 +162,6 @@ void BroadphaseGrid::rebuildCells() {
     };
     pack(byRows_, [nx](int x, int y) { return static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x); });
     pack(byColumns_, [ny](int x, int y) { return static_cast<std::size_t>(x) * ny + static_cast<std::size_t>(y); });
-}
-
-float BroadphaseGrid::insideFor(const SweepInput& in, Vector2 inverse) const {
-    if (!hasCells()) return 0.0f;
-    const float lo[2] = {origin_.x, origin_.y};
-    const float hi[2] = {origin_.x + static_cast<float>(nx_) * cellSize_,
-                         origin_.y + static_cast<float>(ny_) * cellSize_};
-    const float o[2] = {in.origin.x, in.origin.y}, inv[2] = {inverse.x, inverse.y};
-    float until = in.maxDistance;
-    for (int axis = 0; axis < 2; ++axis) {
-        if (!(o[axis] > lo[axis] && o[axis] < hi[axis])) return 0.0f;
-        if (inv[axis] > 0.0f) until = std::min(until, (hi[axis] - o[axis]) * inv[axis]);
-        if (inv[axis] < 0.0f) until = std::min(until, (lo[axis] - o[axis]) * inv[axis]);
-    }
-    return std::max(0.0f, until - kWalkMargin);
 }
 
 }  // namespace engine

@@ -60,7 +60,8 @@ public:
     // it starts outside. Every contact made inside the area is found through the cells, so a
     // straddling entry the walk has not met there is met no sooner than this.
     // `inverse` is 1 / direction per axis, 0 on an axis the line does not move along.
-    float insideFor(const SweepInput& in, Vector2 inverse) const;
+    // `whole` tells whether the line stays inside the area to its end.
+    float insideFor(const SweepInput& in, Vector2 inverse, bool& whole) const;
 
     // Visits the listings of every cell the sweep's circle can touch, nearest cells first.
     // visitor.visit(listing) is called for each (a shared entry perhaps more than once);
@@ -116,6 +117,7 @@ private:
     void visitPoint(const SweepInput& in, float grow, Visitor& visitor) const;
 
     Vector2 origin_;
+    Vector2 far_;  // the corner across from the origin
     float cellSize_ = 1.0f;
     float inverseCell_ = 1.0f;
     int nx_ = 0;
@@ -129,13 +131,32 @@ private:
     std::vector<std::uint32_t> straddling_;
 };
 
+// Inline: every cast asks it.
+inline float BroadphaseGrid::insideFor(const SweepInput& in, Vector2 inverse, bool& whole) const {
+    whole = false;
+    if (!hasCells()) return 0.0f;
+    const Vector2 o = in.origin;
+    if (!(o.x > origin_.x && o.x < far_.x && o.y > origin_.y && o.y < far_.y)) return 0.0f;
+    // Where the line crosses the border it heads for on each axis; never on an axis it does
+    // not move along.
+    constexpr float never = std::numeric_limits<float>::infinity();
+    const float ux = inverse.x > 0.0f   ? (far_.x - o.x) * inverse.x
+                     : inverse.x < 0.0f ? (origin_.x - o.x) * inverse.x
+                                        : never;
+    const float uy = inverse.y > 0.0f   ? (far_.y - o.y) * inverse.y
+                     : inverse.y < 0.0f ? (origin_.y - o.y) * inverse.y
+                                        : never;
+    const float until = std::min(std::min(in.maxDistance, ux), uy);
+    whole = until == in.maxDistance;
+    return std::max(0.0f, until - kWalkMargin);
+}
+
 // A circle that does not move meets only the cells around where it stands.
 template <class Visitor>
 void BroadphaseGrid::visitPoint(const SweepInput& in, float grow, Visitor& visitor) const {
     const Vector2 p = in.origin;
     const float gx0 = p.x - grow, gx1 = p.x + grow, gy0 = p.y - grow, gy1 = p.y + grow;
-    const float w = static_cast<float>(nx_) * cellSize_, h = static_cast<float>(ny_) * cellSize_;
-    if (!(gx1 >= origin_.x && gy1 >= origin_.y && gx0 <= origin_.x + w && gy0 <= origin_.y + h)) return;
+    if (!(gx1 >= origin_.x && gy1 >= origin_.y && gx0 <= far_.x && gy0 <= far_.y)) return;
     const int x0 = clampedCell(gx0, origin_.x, nx_), x1 = clampedCell(gx1, origin_.x, nx_);
     const int y0 = clampedCell(gy0, origin_.y, ny_), y1 = clampedCell(gy1, origin_.y, ny_);
     for (int y = y0; y <= y1; ++y)
@@ -167,8 +188,7 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visito
     {
         const float o[2] = {p.x, p.y}, inv[2] = {inverse.x, inverse.y};
         const float lo[2] = {origin_.x - grow, origin_.y - grow};
-        const float hi[2] = {origin_.x + static_cast<float>(nx_) * c + grow,
-                             origin_.y + static_cast<float>(ny_) * c + grow};
+        const float hi[2] = {far_.x + grow, far_.y + grow};
         for (int axis = 0; axis < 2; ++axis) {
             if (inv[axis] == 0.0f) {
                 if (o[axis] < lo[axis] || o[axis] > hi[axis]) return;
@@ -195,12 +215,14 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visito
     const float sg = static_cast<float>(step) * g;
     // Distance at which the centre reaches `cells` along a.
     auto at = [ua, perCellA](float cells) { return (cells - ua) * perCellA; };
-    auto cellOf = [](float v, int n) {
+    // The cell of `v` in a row of n, clamped; `last` is n - 1 as a float.
+    auto cellOf = [](float v, int n, float last) {
         if (!(v > 0.0f)) return 0;
-        return v >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(v);
+        return v >= last ? n - 1 : static_cast<int>(v);
     };
+    const float lastB = static_cast<float>(nb - 1), cellsB = static_cast<float>(nb);
     const Packing& packing = alongX ? byColumns_ : byRows_;
-    int k = cellOf(ua + (alongX ? d.x : d.y) * inverseCell_ * tEnter - sg, na);
+    int k = cellOf(ua + (alongX ? d.x : d.y) * inverseCell_ * tEnter - sg, na, static_cast<float>(na - 1));
     // A slab is entered across its near border (k, or k + 1 going down) and left across its
     // far one; its window runs from `grow` before the one to `grow` past the other.
     float windowStart = at(static_cast<float>(step > 0 ? k : k + 1) - sg);
@@ -212,10 +234,10 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visito
         if (w0 <= w1) {
             const float b0 = ub + db * w0, b1 = ub + db * w1;
             const float lo = std::min(b0, b1) - g, hi = std::max(b0, b1) + g;
-            if (hi >= 0.0f && lo <= static_cast<float>(nb)) {
+            if (hi >= 0.0f && lo <= cellsB) {
                 const std::size_t base = static_cast<std::size_t>(k) * static_cast<std::size_t>(nb);
-                const std::span<const Listing> run = packing.run(base + static_cast<std::size_t>(cellOf(lo, nb)),
-                                                                 base + static_cast<std::size_t>(cellOf(hi, nb)));
+                const std::span<const Listing> run = packing.run(base + static_cast<std::size_t>(cellOf(lo, nb, lastB)),
+                                                                 base + static_cast<std::size_t>(cellOf(hi, nb, lastB)));
                 // Across the slab in the way the line moves, so nearer cells come first.
                 if (db < 0.0f) {
                     for (auto it = run.rbegin(); it != run.rend(); ++it) visitor.visit(*it);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Vector2.h"
 #include "engine/physics/ColliderHandle.h"
 
@@ -12,6 +14,7 @@ struct CastHit2D {
     Vector2 point;     // the contact point on the collider's surface
     Vector2 normal;    // unit surface normal at the contact, pointing toward the circle
     float distance = 0.0f;  // how far the centre travelled before contact; 0 for a start overlap
+    std::uintptr_t owner = 0;  // the collider's owner at the time of the cast
 };
 
 }  // namespace engine

@@ -377,12 +377,14 @@ bool CircleSweep::cornersComeLater(const Quad& quad, const FaceContact& where, c
     if (best.distance == 0.0f) return true;
     if (!quad.axisAligned() || where.face < 0) return false;
     const float len2 = quad.edgeLength2(where.face);
-    const float fromEnds = std::min(where.along, len2 - where.along) / std::sqrt(len2);
+    // The in-face distance times the face's length: squared, the test needs no root and no
+    // division, and a part in 1e5 to spare covers the rounding they would have had.
+    const float fromEnds = std::min(where.along, len2 - where.along);
     const float depth = where.face % 2 == 0 ? quad.y1() - quad.y0() : quad.x1() - quad.x0();
     const float reach = std::max(quad.extent(), std::max(std::fabs(in.origin.x), std::fabs(in.origin.y)));
     const float tolerance = 1e-3f * (1.0f + best.distance + in.radius) + 1e-5f * reach;
     return fromEnds > 0.0f && depth > tolerance &&
-           fromEnds * fromEnds > 2.0f * in.radius * tolerance + tolerance * tolerance;
+           fromEnds * fromEnds > (2.0f * in.radius * tolerance + tolerance * tolerance) * len2 * 1.00001f;
 }
 
 template <class Quad>
@@ -455,12 +457,5 @@ bool CircleSweep::mayReach(const Bounds2D& bounds, const SweepInput& in) {
     float hi = std::max(std::max(c0, c1), std::max(c2, c3));
     return lo <= 0.0f && hi >= 0.0f;
 }
-
-CircleSweep::Line::Line(const SweepInput& in, Vector2 inverse)
-    : origin_(in.origin),
-      inverse_{in.direction.x != 0.0f ? inverse.x : 0.0f, in.direction.y != 0.0f ? inverse.y : 0.0f},
-      moves_{in.direction.x != 0.0f, in.direction.y != 0.0f},
-      grow_(in.radius + kContactSlop + 1e-3f),
-      maxDistance_(in.maxDistance) {}
 
 }  // namespace engine

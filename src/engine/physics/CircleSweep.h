@@ -132,9 +132,28 @@ private:
     static void sweepVertices(std::span<const Vector2> vertices, const SweepInput& in, SweepContact& best, bool& found);
 };
 
+// Inline: set up once per cast.
+inline CircleSweep::Line::Line(const SweepInput& in, Vector2 inverse)
+    : origin_(in.origin),
+      inverse_{in.direction.x != 0.0f ? inverse.x : 0.0f, in.direction.y != 0.0f ? inverse.y : 0.0f},
+      moves_{in.direction.x != 0.0f, in.direction.y != 0.0f},
+      grow_(in.radius + kContactSlop + 1e-3f),
+      maxDistance_(in.maxDistance) {}
+
 // Inline: a cast asks this of every collider it passes.
 inline float CircleSweep::Line::entry(const Bounds2D& bounds) const {
     constexpr float inf = std::numeric_limits<float>::infinity();
+    if (moves_[0] && moves_[1]) {
+        // The loop below for a line that moves on both axes, without its branches: each
+        // axis's pair is ordered as the swap there orders it.
+        const float ax = (bounds.min.x - grow_ - origin_.x) * inverse_.x;
+        const float bx = (bounds.max.x + grow_ - origin_.x) * inverse_.x;
+        const float ay = (bounds.min.y - grow_ - origin_.y) * inverse_.y;
+        const float by = (bounds.max.y + grow_ - origin_.y) * inverse_.y;
+        const float enter = std::max(std::max(0.0f, ax > bx ? bx : ax), ay > by ? by : ay);
+        const float exit = std::min(std::min(maxDistance_, ax > bx ? ax : bx), ay > by ? ay : by);
+        return enter <= exit ? enter : inf;
+    }
     float enter = 0.0f;
     float exit = maxDistance_;
     const float o[2] = {origin_.x, origin_.y};

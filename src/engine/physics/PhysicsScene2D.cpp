@@ -109,6 +109,7 @@ public:
             while (at != pending_.begin() && (at - 1)->entry > entry) --at;
             pending_.insert(at, {entry, index});
         }
+        rewait();
     }
     // The colliders partly inside the grid. While the centre line runs inside the grid's area
     // (for `inside`) they can be met only in their cells, so they wait as one group until the
@@ -117,15 +118,15 @@ public:
         if (inside > 0.0f) {
             straddling_ = indices;
             straddlingFrom_ = inside;
+            rewait();
         } else {
             queueOverflow(indices);
         }
     }
-    // The least distance at which a queued collider may be met.
-    float waitingFrom() const {
-        const float pending = nextPending_ < pending_.size() ? pending_[nextPending_].entry
-                                                              : std::numeric_limits<float>::infinity();
-        return straddling_.empty() ? pending : std::min(pending, straddlingFrom_);
+    // After the walk: sweeps what is still queued and may count.
+    void finish() {
+        if (nextPending_ >= pending_.size() && (straddling_.empty() || cannotCount(straddlingFrom_))) return;
+        visitOverflowUpTo(std::numeric_limits<float>::infinity());
     }
     // Sweeps the queued colliders the line may meet before `distance`.
     void visitOverflowUpTo(float distance) {
@@ -138,22 +139,22 @@ public:
             straddling_ = {};
             // None of the group that its cells have not shown can be met before the line
             // leaves the grid.
-            if (cannotCount(straddlingFrom_)) return;
-            for (std::uint32_t index : group) {
-                const CastInfo& info = scene_.castInfo_[index];
-                if (!wanted(info) || !firstVisit(index)) continue;
-                consider(index, line_.entry(info.bounds));
+            if (!cannotCount(straddlingFrom_)) {
+                for (std::uint32_t index : group) {
+                    const CastInfo& info = scene_.castInfo_[index];
+                    if (!wanted(info) || !firstVisit(index)) continue;
+                    consider(index, line_.entry(info.bounds));
+                }
             }
         }
+        rewait();
     }
 
     // Once the buffer is full and its farthest hit is nearer than anything left unvisited
     // can be, the rest of the walk cannot change the answer.
     bool canStop(float reachable) {
-        if (waitingFrom() <= reachable) visitOverflowUpTo(reachable);
-        if (decided_ + BroadphaseGrid::kWalkMargin < reachable) return true;
-        return count_ == static_cast<int>(hits_.size()) &&
-               hits_[count_ - 1].distance + BroadphaseGrid::kWalkMargin < reachable;
+        if (waitingFrom_ <= reachable) visitOverflowUpTo(reachable);
+        return stopBelow_ < reachable;
     }
 
     int count() const { return count_; }
@@ -173,9 +174,23 @@ private:
     }
 
     // A contact no nearer than `entry` could not be kept (or need not be).
-    bool cannotCount(float entry) const {
-        if (count_ == static_cast<int>(hits_.size()) && entry > hits_[count_ - 1].distance) return true;
-        return entry > decided_ + BroadphaseGrid::kWalkMargin;
+    bool cannotCount(float entry) const { return entry > cutoff_; }
+
+    // The least distance at which a queued collider may be met.
+    void rewait() {
+        const float pending = nextPending_ < pending_.size() ? pending_[nextPending_].entry
+                                                              : std::numeric_limits<float>::infinity();
+        waitingFrom_ = straddling_.empty() ? pending : std::min(pending, straddlingFrom_);
+    }
+    // After a hit: the farthest kept hit once the buffer is full, and the decided distance,
+    // give what a later candidate must come within and where the walk may stop.
+    void retune() {
+        constexpr float inf = std::numeric_limits<float>::infinity();
+        const bool full = count_ == static_cast<int>(hits_.size());
+        const float farthest = full ? hits_[count_ - 1].distance : inf;
+        const float decided = decided_ + BroadphaseGrid::kWalkMargin;
+        cutoff_ = std::min(farthest, decided);
+        stopBelow_ = std::min(decided, full ? farthest + BroadphaseGrid::kWalkMargin : inf);
     }
 
     // `entry` is where the line reaches the collider's grown bounds: no contact comes sooner.
@@ -192,6 +207,7 @@ private:
         if (options_.untilFirst && contact.distance < decided_ &&
             !(index == options_.passing.index && info.generation == options_.passing.generation))
             decided_ = contact.distance;
+        retune();
     }
 
     bool before(float distance, std::uint64_t serial, const CastHit2D& other) const {
@@ -213,6 +229,7 @@ private:
         hit.point = contact.point;
         hit.normal = contact.normal;
         hit.distance = contact.distance;
+        hit.owner = info.owner;
         count_ = std::min(count_ + 1, cap);
     }
 
@@ -230,6 +247,12 @@ private:
     const CastOptions& options_;
     // Distance of the nearest hit that decides an until-first cast; infinity until then.
     float decided_ = std::numeric_limits<float>::infinity();
+    // What retune and rewait keep: a candidate whose entry lies beyond cutoff_ cannot count;
+    // the walk may stop once nothing unvisited can come nearer than stopBelow_; the queued
+    // colliders wait from waitingFrom_ on.
+    float cutoff_ = std::numeric_limits<float>::infinity();
+    float stopBelow_ = std::numeric_limits<float>::infinity();
+    float waitingFrom_ = std::numeric_limits<float>::infinity();
 };
 
 PhysicsScene2D::PhysicsScene2D(const Rect& gridArea, float cellSize) {
@@ -367,11 +390,6 @@ bool PhysicsScene2D::isEnabled(ColliderHandle handle) const {
     return c && c->enabled();
 }
 
-std::uintptr_t PhysicsScene2D::owner(ColliderHandle handle) const {
-    const Collider2D* c = find(handle);
-    return c ? c->owner() : 0;
-}
-
 bool PhysicsScene2D::setPlacement(ColliderHandle handle, Vector2 position, float rotation, Vector2 scale) {
     Slot* slot = live(handle);
     if (!slot) return false;
@@ -476,16 +494,19 @@ int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, 
 
 int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                std::int32_t layerMask, std::span<CastHit2D> hits, const CastOptions& options) {
-    if (!finite(origin) || !finite(direction) || !(radius >= 0.0f) || std::isinf(radius) ||
-        !(distance >= 0.0f)) {
+    // A finite value less itself is 0; an infinity or NaN gives NaN, which the sum keeps.
+    const float probe = (origin.x - origin.x) + (origin.y - origin.y) + (direction.x - direction.x) +
+                        (direction.y - direction.y) + (radius - radius);
+    if (!(probe == 0.0f) || !(radius >= 0.0f) || !(distance >= 0.0f)) {
         Log::error("PhysicsScene2D: circle cast with bad arguments");
         return 0;
     }
     if (hits.empty()) return 0;
-    SweepInput in{origin, direction.normalized(), radius, distance};
-    // 1 / the unit direction, from the length rather than from the unit vector, so that it
-    // need not wait for the division that makes the unit vector.
+    // The unit direction as Vector2::normalized gives it, and 1 / the unit direction from the
+    // length rather than from the unit vector, so that it need not wait for that division.
     const float length = direction.magnitude();
+    const Vector2 unit = length > 1e-5f ? Vector2{direction.x / length, direction.y / length} : Vector2::zero();
+    SweepInput in{origin, unit, radius, distance};
     const Vector2 inverse{length / direction.x, length / direction.y};
     CastVisitor visitor(*this, in, inverse, layerMask, hits, options);
     if (!grid_.hasCells()) {
@@ -493,10 +514,19 @@ int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, 
         for (std::uint32_t index : grid_.overflow()) visitor.visitIndex(index);
         return visitor.count();
     }
-    visitor.queueOverflow(grid_.overflow());
-    visitor.queueStraddling(grid_.straddling(), grid_.insideFor(in, visitor.inverse()));
+    if (!grid_.overflow().empty()) visitor.queueOverflow(grid_.overflow());
+    bool whole = false;
+    const float inside = grid_.insideFor(in, visitor.inverse(), whole);
+    // A straddling collider is listed in every cell its bounds share with the grid's area;
+    // a point of it within reach of a centre inside the area, clamped into the area, comes
+    // no farther from that centre and lies in one of those cells. So while the centre stays
+    // inside, the walk meets the collider in its cells before it can stop past a contact.
+    // A cast that keeps its nearest hits whatever order they come in need not sweep the group
+    // when its line ends inside; an until-first cast keeps it, for the extra hits it keeps
+    // depend on the order.
+    if (!whole || options.untilFirst) visitor.queueStraddling(grid_.straddling(), inside);
     grid_.walk(in, visitor.inverse(), visitor);
-    visitor.visitOverflowUpTo(std::numeric_limits<float>::infinity());
+    visitor.finish();
     return visitor.count();
 }
 

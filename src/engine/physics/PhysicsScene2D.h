@@ -45,7 +45,7 @@ public:
     const Collider2D* find(ColliderHandle handle) const;
     int layer(ColliderHandle handle) const;               // -1 when gone
     bool isEnabled(ColliderHandle handle) const;          // false when gone
-    std::uintptr_t owner(ColliderHandle handle) const;    // 0 when gone
+    std::uintptr_t owner(ColliderHandle handle) const;    // 0 when gone; inline below
 
     // Changes to a removed collider are ignored and return false; bad values are logged.
     bool setPlacement(ColliderHandle handle, Vector2 position, float rotation,
@@ -120,5 +120,14 @@ private:
     };
     std::vector<PendingCandidate> pendingOverflow_;
 };
+
+// Inline: every hit a cast returns is mapped to its owner. The cast record holds the owner
+// and the generation of a live slot (a removed slot's record has moved on), so the slot
+// itself is not read.
+inline std::uintptr_t PhysicsScene2D::owner(ColliderHandle handle) const {
+    if (handle.index >= castInfo_.size()) return 0;
+    const CastInfo& info = castInfo_[handle.index];
+    return info.generation == handle.generation ? info.owner : 0;
+}
 
 }  // namespace engine

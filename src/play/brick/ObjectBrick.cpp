@@ -1,7 +1,6 @@
 #include "play/brick/ObjectBrick.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -12,6 +11,7 @@
 #include "framework/effects/AutoAnimatorDestroyer.h"
 #include "framework/effects/ScoreTextInst.h"
 #include "play/ball/ObjectBall.h"
+#include "play/brick/DecimalText.h"
 #include "play/core/Constant.h"
 #include "play/core/ReflectCode.h"
 #include "play/effects/PooledEffect.h"
@@ -68,7 +68,7 @@ void ObjectBrick::setLayer(int layer) {
 }
 
 bool ObjectBrick::IsShieldClosed() const {
-    if (!isShieldKind(blockData_.ActionTypeInt)) return false;
+    if (!isShieldKind(actionType_)) return false;
     const int turn = world_ ? world_->TurnCount() : 0;
     return (shieldOddIndex_ + turn) % 2 != Constant::BrickShieldOpenOdd;
 }
@@ -77,9 +77,13 @@ void ObjectBrick::Init(const BlockData& aBlockData, std::int32_t aHealthPoint, s
                        std::int32_t aOriginHorzIndex, std::int32_t aOriginVertIndex, std::int32_t aHorzIndex,
                        std::int32_t aVertIndex, const std::string& aColorID, float appearMomentumRatio) {
     blockData_ = aBlockData;
+    itemType_ = aBlockData.ItemTypeInt;
+    actionType_ = aBlockData.ActionTypeInt;
+    colorize_ = aBlockData.IsColorize;
     healthColorMemo_ = {};
+    hpTextShown_ = false;
     if (!TheCollider) TheCollider = gameObject().getComponent<engine::Collider2DComponent>();
-    if (blockData_.ActionTypeInt == Constant::BrickActionTypeRescueImg) initRescueImage();
+    if (actionType_ == Constant::BrickActionTypeRescueImg) initRescueImage();
     transform().setLocalScale({1.0f, 1.0f, 1.0f});
     dataId_ = aBlockData.ID.value_or("");
     colorId_ = aColorID;
@@ -152,12 +156,19 @@ void ObjectBrick::UpdateFeature() {
     }
 }
 
+inline void ObjectBrick::showHP(std::int32_t value) {
+    if (hpTextShown_)
+        DecimalText::Rewrite(HPText.Text, hpTextValue_, value);
+    else
+        DecimalText::Write(HPText.Text, value);
+    hpTextValue_ = value;
+    hpTextShown_ = true;
+}
+
 void ObjectBrick::UpdateHPText(std::int32_t prevHP) {
     if (!HPText.Present) return;
     if (prevHP == -9999) {
-        // Written in place: every hit changes the text.
-        char digits[16];
-        HPText.Text.assign(digits, std::to_chars(digits, digits + sizeof digits, healthPoint_).ptr);
+        showHP(healthPoint_);
         return;
     }
     crtUpdateHPText_.stop();
@@ -168,27 +179,34 @@ engine::Routine ObjectBrick::etorUpdateHPText(std::int32_t prevHP) {
     float elapsed = 0.0f;
     while (elapsed < 0.5f) {
         const float t = engine::Mathf::clamp01(elapsed / 0.5f);
-        HPText.Text = std::to_string(static_cast<int>(static_cast<float>(prevHP) +
-                                                      t * static_cast<float>(healthPoint_ - prevHP)));
+        showHP(static_cast<int>(static_cast<float>(prevHP) + t * static_cast<float>(healthPoint_ - prevHP)));
         co_await engine::NextFrame{};
         elapsed += engine::Time::deltaTime();
     }
-    HPText.Text = std::to_string(healthPoint_);
+    showHP(healthPoint_);
 }
 
-engine::Color ObjectBrick::healthColor() const {
+inline const engine::Color& ObjectBrick::healthColor() const {
     const IPlayTables* tables = world_ ? world_->Context().Tables : nullptr;
     if (!tables) return TheRenderers[0].TheColor;
     // The band colours are fixed once the tables are loaded.
-    HealthColorMemo& memo = healthColorMemo_;
+    const HealthColorMemo& memo = healthColorMemo_;
     const std::int32_t highest = world_->HighestBrickHP();
-    if (memo.Tables != tables || memo.HealthPoint != healthPoint_ || memo.HighestHP != highest)
-        memo = {tables, healthPoint_, highest, tables->GetNormalizedColor(healthPoint_, highest)};
+    if (memo.Tables == tables && memo.HighestHP == highest && healthPoint_ >= memo.LowHP && healthPoint_ <= memo.HighHP)
+        return memo.TheColor;
+    return lookUpHealthColor(*tables, highest);
+}
+
+const engine::Color& ObjectBrick::lookUpHealthColor(const IPlayTables& tables, std::int32_t highest) const {
+    HealthColorMemo& memo = healthColorMemo_;
+    memo.Tables = &tables;
+    memo.HighestHP = highest;
+    memo.TheColor = tables.GetNormalizedColorSpan(healthPoint_, highest, memo.LowHP, memo.HighHP);
     return memo.TheColor;
 }
 
 void ObjectBrick::UpdateColorize() {
-    if (!blockData_.IsColorize || TheRenderers.empty()) return;
+    if (!colorize_ || TheRenderers.empty()) return;
     colorlizeOutColor_ = healthColor();
     TheRenderers[0].TheColor = colorlizeOutColor_;
 }
@@ -213,7 +231,7 @@ void ObjectBrick::actAppearanceState() {
     monmentum_ = appearMomentumRatio_ * Constant::BricksGravity;
     appearance_ = {};
     appearance_.TargetYOffset = cell.y;
-    if (isShieldKind(blockData_.ActionTypeInt)) shieldOddIndex_ = vertIndex_ % 2;
+    if (isShieldKind(actionType_)) shieldOddIndex_ = vertIndex_ % 2;
     EffDecosPlaying = HasEffDecos && !TheRenderers.empty() && TheRenderers[0].Enabled;
     state_ = State::Appearance;
 }
@@ -240,7 +258,7 @@ void ObjectBrick::BT_AppearanceState() {
         setY(target);
         if (world_) world_->SendMessage(AppearanceExitStateBrickMessage(this));
         actReadyState();
-        if (blockData_.ItemTypeInt != 0 && vertIndex_ <= 12) {
+        if (itemType_ != 0 && vertIndex_ <= 12) {
             crtItemAppearanceFlash_.stop();
             crtItemAppearanceFlash_ = startRoutine(etorItemAppearanceFlash());
         }
@@ -251,7 +269,7 @@ void ObjectBrick::BT_AppearanceState() {
 
 void ObjectBrick::actReadyState() {
     isReady_ = true;
-    if (isShieldKind(blockData_.ActionTypeInt) && HasAnimator) {
+    if (isShieldKind(actionType_) && HasAnimator) {
         const int turn = world_ ? world_->TurnCount() : 0;
         LastAnimatorTrigger = (shieldOddIndex_ + turn) % 2 == 1 ? "Off" : "On";
     }
@@ -286,7 +304,7 @@ void ObjectBrick::ChangeDropdownState() {
     }
     monmentum_ = 0.0f;
     dropdown_ = {};
-    const int a = blockData_.ActionTypeInt;
+    const int a = actionType_;
     const bool fixed = a == Constant::BrickActionTypeAnchor || a == Constant::BrickActionTypeAnchorShield ||
                        a == Constant::BrickActionTypeSteel;
     const bool drops = !fixed && !lookDownHolds();
@@ -324,12 +342,12 @@ void ObjectBrick::ChangeUndoState() { actUndoState(); }
 
 void ObjectBrick::actUndoState() {
     // Rebuilt on its current row, a shield takes back the phase of the row it first appeared on.
-    if (isShieldKind(blockData_.ActionTypeInt)) shieldOddIndex_ = originVertIndex_ % 2;
+    if (isShieldKind(actionType_)) shieldOddIndex_ = originVertIndex_ % 2;
     UpdatePosition();
     UpdateColorize();
     undo_ = {};
     for (std::size_t i = 0; i < TheRenderers.size(); ++i) {
-        engine::Color begin = (blockData_.IsColorize && blockColorData_) ? blockColorData_->AppearanceColor
+        engine::Color begin = (colorize_ && blockColorData_) ? blockColorData_->AppearanceColor
                                                                           : TheRenderers[i].TheColor;
         begin.a = 1.0f;
         undo_.BeginColors.push_back(begin);
@@ -417,7 +435,7 @@ void ObjectBrick::BT_AbsorbExtraBallState() {
 // --- Per frame -----------------------------------------------------------------------------
 
 void ObjectBrick::stepRotator() {
-    if (blockData_.ItemTypeInt != Constant::BrickItemTypeRotator1 || !isReady_ || TheRenderers.size() < 2) return;
+    if (itemType_ != Constant::BrickItemTypeRotator1 || !isReady_ || TheRenderers.size() < 2) return;
     rotateElapsed_ = std::fmod(rotateElapsed_ + btTimeData_, kRotatePeriod);
     rotateElapsed_ = engine::Mathf::clamp(rotateElapsed_, 0.0f, kRotatePeriod);
     TheRenderers[1].LocalRotation = -180.0f * rotateElapsed_;
@@ -441,13 +459,13 @@ void ObjectBrick::update() {
 bool ObjectBrick::TestOverBoard(std::int32_t /*turnCount*/, bool& needWarning) {
     needWarning = false;
     if (vertIndex_ <= 0) {
-        if (blockData_.ItemTypeInt == 0 && !isDestroying_) return true;
-        if (isExtraBallKind(blockData_.ItemTypeInt) && !isDestroying_)
-            world_->Context().Host->BallCounts().AddExtraBall(blockData_.ItemTypeInt - 100);
+        if (itemType_ == 0 && !isDestroying_) return true;
+        if (isExtraBallKind(itemType_) && !isDestroying_)
+            world_->Context().Host->BallCounts().AddExtraBall(itemType_ - 100);
         Destroy(true);
         return false;
     }
-    if (vertIndex_ == 1 && blockData_.ItemTypeInt == 0 && !isDestroying_) {
+    if (vertIndex_ == 1 && itemType_ == 0 && !isDestroying_) {
         world_->SetWarningBlockHightestHP(healthPoint_, false);
         needWarning = true;
     }
@@ -467,17 +485,17 @@ void ObjectBrick::Destroy(bool fromGameLogic) {
     isDestroying_ = true;
     if (fromGameLogic && world_) {
         world_->SendMessage(DestroyObjectBrickMessage(this));
-        const int a = blockData_.ActionTypeInt;
+        const int a = actionType_;
         if (a >= Constant::BrickActionTypeBomb && a <= Constant::BrickActionTypeXBomb) {
             if (world_->Context().Services) world_->Context().Services->PlaySFX(Constant::AudEffID_BlockBomb);
             auto it = world_->Context().Scene.BlockBombPools.find(a);
             if (it != world_->Context().Scene.BlockBombPools.end())
                 spawnEffect(it->second.get(), a == Constant::BrickActionTypeBomb || a == Constant::BrickActionTypeXBomb);
         }
-        if (blockData_.ItemTypeInt == 0) {
+        if (itemType_ == 0) {
             engine::ObjectPool* pool = world_->Context().Scene.BlockDestroyPool.get();
             if (engine::GameObject* fx = PooledEffect::Spawn(pool, position(), {1, 1, 1}))
-                if (blockData_.IsColorize) PooledEffect::TintParticles(*fx, PooledEffect::kDestroyParticleColor);
+                if (colorize_) PooledEffect::TintParticles(*fx, PooledEffect::kDestroyParticleColor);
         }
     }
     engine::Engine::get().destroy(gameObject());
@@ -490,7 +508,10 @@ void ObjectBrick::spawnEffect(engine::ObjectPool* pool, bool scaleByScreen) {
 // --- Hit response --------------------------------------------------------------------------
 
 void ObjectBrick::resetDamageBookkeeping() {
-    if (!damageActionGridCache_.empty()) damageActionGridCache_.clear();
+    if (damageActionGridCached_) {
+        damageActionGridCache_.clear();
+        damageActionGridCached_ = false;
+    }
     lastDamageActionFrameCount_ = engine::Time::frameCount();
 }
 
@@ -498,8 +519,8 @@ void ObjectBrick::OnBallContact(ObjectBall& aBall, std::int32_t& reflectType) {
     reflectType = ToInt(ReflectCode::Reflect);
     IPlayServices* sfx = world_ ? world_->Context().Services : nullptr;
     auto play = [&](int id) { if (sfx) sfx->PlaySFX(id); };
-    const int action = blockData_.ActionTypeInt;
-    const int item = blockData_.ItemTypeInt;
+    const int action = actionType_;
+    const int item = itemType_;
     if (action == Constant::BrickActionTypeSteel || action == Constant::BrickActionTypeRescueImg) {
         play(Constant::AudEffID_BrickIron);
         return;
@@ -551,21 +572,23 @@ void ObjectBrick::OnBallContact(ObjectBall& aBall, std::int32_t& reflectType) {
 }
 
 void ObjectBrick::OnDamageAction(std::int32_t attackPoint) {
-    const int action = blockData_.ActionTypeInt;
+    const int action = actionType_;
     if (action == Constant::BrickActionTypeSteel || action == Constant::BrickActionTypeRescueImg) return;
     if (isShieldKind(action) && IsShieldClosed()) return;
     const long long frame = engine::Time::frameCount();
     if (frame != lastDamageActionFrameCount_) {
         damageActionGridCache_.clear();
+        damageActionGridCached_ = false;
         lastDamageActionFrameCount_ = frame;
     }
     const std::int32_t key = vertIndex_ + 65536 * horzIndex_;
     if (!damageActionGridCache_.insert(key).second) return;
+    damageActionGridCached_ = true;
     onTriggerCommon(attackPoint, true);
 }
 
 void ObjectBrick::onTriggerCommon(std::int32_t attackPoint, bool fromAction) {
-    const int item = blockData_.ItemTypeInt;
+    const int item = itemType_;
     if (item != 0) {
         if (fromAction) return;
         if (isLaserKind(item)) {
@@ -583,7 +606,9 @@ void ObjectBrick::onTriggerCommon(std::int32_t attackPoint, bool fromAction) {
         onItemTriggered();
         return;
     }
-    DoTriggerHit();
+    // The pulse's first step (scale 1, the colour before the hit) is not shown: the colour
+    // after the damage below takes its place at once.
+    if (HPText.Present) startHitPulse();
     healthPoint_ = std::max(0, healthPoint_ - attackPoint);
     UpdateHPText(-9999);
     UpdateColorize();
@@ -601,7 +626,7 @@ void ObjectBrick::onItemTriggered() {
 void ObjectBrick::startExtraBallItem() {
     if (isDestroying_) return;
     if (world_->Context().Services) world_->Context().Services->PlaySFX(Constant::AudEffID_ItemBallPlus);
-    showExtraBallText(blockData_.ItemTypeInt - 100);
+    showExtraBallText(itemType_ - 100);
     isDestroying_ = true;
     world_->DetachExtraBallBrick(this);
     actEnterExtraBallState();
@@ -632,15 +657,21 @@ void ObjectBrick::showExtraBallText(std::int32_t count) {
 
 void ObjectBrick::DoTriggerHit() {
     if (!HPText.Present) return;
-    HPText.LocalScale = {1.0f, 1.0f, 1.0f};
     UpdateColorize();
-    triggerHit_.From = TheRenderers.empty() ? engine::Color::white() : TheRenderers[0].TheColor;
+    startHitPulse();
+    stepTriggerHit();
+}
+
+void ObjectBrick::startHitPulse() {
+    HPText.LocalScale = {1.0f, 1.0f, 1.0f};
+    // The body's colour as UpdateColorize leaves it.
+    triggerHit_.From = TheRenderers.empty() ? engine::Color::white()
+                                            : (colorize_ ? healthColor() : TheRenderers[0].TheColor);
     triggerHit_.To = world_ ? world_->Context().Scene.TriggerColor : engine::Color::white();
     triggerHit_.Elapsed = 0.0f;
-    stepTriggerHit();
-    // Its pulse routine waits between hits and is restarted in place (the first step was just
-    // done, the rest follow from the next frame on, last in line as a new routine would be)
-    // instead of a new routine per hit.
+    // Its pulse routine waits between hits and is restarted in place (the first step is the
+    // caller's, the rest follow from the next frame on, last in line as a new routine would
+    // be) instead of a new routine per hit.
     if (crtTriggerHit_.restart()) return;
     crtTriggerHit_.stop();
     crtTriggerHit_ = startRoutine(etorTriggerHit());
@@ -650,7 +681,7 @@ void ObjectBrick::DoTriggerHit() {
 void ObjectBrick::stepTriggerHit() {
     const float t = triggerHit_.Elapsed / 0.1f;
     HPText.LocalScale = {1.0f + 0.8f * t, 1.0f + 0.8f * t, 1.0f};
-    if (blockData_.IsColorize && !TheRenderers.empty())
+    if (colorize_ && !TheRenderers.empty())
         TheRenderers[0].TheColor = lerpColor(triggerHit_.From, triggerHit_.To, t);
 }
 
@@ -711,7 +742,7 @@ engine::Routine ObjectBrick::etorItemAppearanceFlash() {
 engine::Routine ObjectBrick::etorEnterAppearance(float delay) {
     UpdateColorize();
     co_await engine::WaitSeconds{delay};
-    if (blockData_.IsColorize && blockColorData_ && !TheRenderers.empty()) {
+    if (colorize_ && blockColorData_ && !TheRenderers.empty()) {
         float elapsed = 0.0f;
         while (elapsed < 0.334f) {
             TheRenderers[0].TheColor = lerpColor(blockColorData_->AppearanceColor, healthColor(), elapsed / 0.334f);

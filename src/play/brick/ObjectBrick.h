@@ -64,15 +64,16 @@ public:
 
     // Template parts.
     RescueAsset TheRescueAsset;
-    std::vector<SpriteView> TheRenderers{SpriteView{}};
     SpriteView OverlayEffRenderer{.Present = false, .Enabled = false};
     bool HasEffDecos = false;
     bool EffDecosPlaying = false;
     std::vector<BrickLabel> TheTexts;
-    BrickLabel HPText;
     engine::Collider2DComponent* TheCollider = nullptr;
     bool HasAnimator = false;
     std::string LastAnimatorTrigger;
+    // Last, where the hit state below follows them: a ball's contact touches few lines.
+    std::vector<SpriteView> TheRenderers{SpriteView{}};
+    BrickLabel HPText;
 
     void SetWorld(TXWorld* world) { world_ = world; }
     TXWorld* World() const { return world_; }
@@ -121,11 +122,14 @@ private:
     void initRescueImage();
     void UpdateFeature();
     void UpdateHPText(std::int32_t prevHP);
+    void showHP(std::int32_t value);
     void EnableBrick(bool enable);
     void setLayer(int layer);
     engine::Vector3 position() const;
     void setY(float y);
-    engine::Color healthColor() const;
+    // By reference: the remembered colour is copied whole rather than handed back in halves.
+    const engine::Color& healthColor() const;
+    const engine::Color& lookUpHealthColor(const IPlayTables& tables, std::int32_t highest) const;
 
     void actAppearanceState();
     void BT_AppearanceState();
@@ -150,6 +154,7 @@ private:
     void spawnEffect(engine::ObjectPool* pool, bool scaleByScreen);
 
     void DoTriggerHit();
+    void startHitPulse();
     void stepTriggerHit();
     void DoTriggerItem();
     engine::Routine etorTriggerHit();
@@ -158,17 +163,45 @@ private:
     engine::Routine etorEnterAppearance(float delay);
     engine::Routine etorUpdateHPText(std::int32_t prevHP);
 
+    // The hit pulse's progress; it lives here so that a new hit restarts the running pulse.
+    struct TriggerHitParam {
+        float Elapsed = 0.0f;
+        engine::Color From, To;
+    };
+    // The last health colour looked up and the hit points it holds for: a hit asks for the
+    // colour twice, once before and once after its damage, and most hits stay in the band.
+    struct HealthColorMemo {
+        const IPlayTables* Tables = nullptr;
+        std::int32_t LowHP = 0, HighHP = -1, HighestHP = 0;
+        engine::Color TheColor;
+    };
+
+    // What a ball's contact reads and writes, together.
     TXWorld* world_ = nullptr;
+    std::int32_t healthPoint_ = 0;
+    // blockData_'s kind, copied here by Init.
+    std::int32_t itemType_ = 0, actionType_ = 0;
+    bool colorize_ = false;
+    bool isDestroying_ = false;
+    // The value HPText.Text shows, once written here: a hit rewrites only the digits it changes.
+    bool hpTextShown_ = false;
+    std::int32_t hpTextValue_ = 0;
+    long long lastDamageActionFrameCount_ = -1;
+    TriggerHitParam triggerHit_;
+    engine::Color colorlizeOutColor_ = engine::Color::white();
+    mutable HealthColorMemo healthColorMemo_;
+    engine::RoutineHandle crtTriggerHit_;
+    bool damageActionGridCached_ = false;  // damageActionGridCache_ holds cells
+
+    std::unordered_set<std::int32_t> damageActionGridCache_;
     BlockData blockData_;
     std::string dataId_;
-    std::int32_t healthPoint_ = 0;
     std::int32_t gridIndex_ = 0;
     std::int32_t horzIndex_ = 0, vertIndex_ = 0;
     std::int32_t originHorzIndex_ = 0, originVertIndex_ = 0;
     std::string colorId_;
     const BlockColorData* blockColorData_ = nullptr;
     std::int32_t shieldOddIndex_ = 0;
-    bool isDestroying_ = false;
     State state_ = State::None;
     float monmentum_ = 0.0f;
     float btTimeData_ = 0.0f;
@@ -201,26 +234,7 @@ private:
         engine::Vector2 MoveTargetPoint;
     } absorb_;
 
-    // The hit pulse's progress; it lives here so that a new hit restarts the running pulse.
-    struct TriggerHitParam {
-        float Elapsed = 0.0f;
-        engine::Color From, To;
-    } triggerHit_;
-
-    engine::Color colorlizeOutColor_ = engine::Color::white();
-    // The last health colour looked up and what it was looked up for: a hit asks for the
-    // colour twice, once before and once after its damage.
-    struct HealthColorMemo {
-        const IPlayTables* Tables = nullptr;
-        std::int32_t HealthPoint = 0, HighestHP = 0;
-        engine::Color TheColor;
-    };
-    mutable HealthColorMemo healthColorMemo_;
-    long long lastDamageActionFrameCount_ = -1;
-    std::unordered_set<std::int32_t> damageActionGridCache_;
-
-    engine::RoutineHandle crtItemAppearanceFlash_, crtUpdateHPText_, crtTriggerHit_, crtTriggerItem_,
-        crtEnterAppearance_;
+    engine::RoutineHandle crtItemAppearanceFlash_, crtUpdateHPText_, crtTriggerItem_, crtEnterAppearance_;
 };
 
 }  // namespace Trelix6

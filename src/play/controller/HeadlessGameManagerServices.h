@@ -10,8 +10,9 @@
 namespace Trelix6 {
 
 // The services of play without devices or network: input blocks are counted, reports and
-// analytics are recorded, sounds are listed and no rewarded ad is ever ready.
-class HeadlessGameManagerServices : public IGameManagerServices, public IPlayServices {
+// analytics are recorded, sounds are listed and no rewarded ad is ever ready. The play side
+// comes first: a brick's sound per hit then reaches PlaySFX without an adjusting thunk.
+class HeadlessGameManagerServices : public IPlayServices, public IGameManagerServices {
 public:
     struct LevelEnd {
         GameModeType Mode;

@@ -25,6 +25,13 @@ public:
     virtual InfinityStageData* QueryInfinityRow(std::int32_t turn) = 0;
     // The health band colour of curValue out of maxValue.
     virtual engine::Color GetNormalizedColor(std::int32_t curValue, std::int32_t maxValue) const = 0;
+    // The same colour, and the values low to high (curValue among them) that have it out of
+    // the same maxValue: a caller may keep it while its value stays in that span.
+    virtual engine::Color GetNormalizedColorSpan(std::int32_t curValue, std::int32_t maxValue, std::int32_t& low,
+                                                 std::int32_t& high) const {
+        low = high = curValue;
+        return GetNormalizedColor(curValue, maxValue);
+    }
 };
 
 }  // namespace Trelix6

@@ -1,5 +1,7 @@
 #include "play/world/PlayTables.h"
 
+#include <limits>
+
 namespace Trelix6 {
 
 namespace {
@@ -64,8 +66,47 @@ int PlayTables::NormalizedBand(std::int32_t curValue, std::int32_t maxValue) {
     return 4;
 }
 
+void PlayTables::NormalizedBandSpan(std::int32_t curValue, std::int32_t maxValue, std::int32_t& low,
+                                    std::int32_t& high) {
+    constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+    low = high = curValue;
+    if (curValue < 0) return;
+    if (maxValue <= 0) {  // one band for every value
+        low = 0;
+        high = kTop;
+        return;
+    }
+    // From 0 up the band never falls as the value grows (a float quotient against fixed
+    // thresholds; maxValue and the values above it are in the top band), so each end of the
+    // span is found by halving between a value in the band and one outside it.
+    const int band = NormalizedBand(curValue, maxValue);
+    std::int64_t in = curValue, out = -1;
+    while (out + 1 < in) {
+        const std::int64_t mid = out + (in - out) / 2;
+        (NormalizedBand(static_cast<std::int32_t>(mid), maxValue) == band ? in : out) = mid;
+    }
+    low = static_cast<std::int32_t>(in);
+    if (band == NormalizedBand(maxValue, maxValue)) {
+        high = kTop;
+        return;
+    }
+    in = curValue;
+    out = maxValue;
+    while (in + 1 < out) {
+        const std::int64_t mid = in + (out - in) / 2;
+        (NormalizedBand(static_cast<std::int32_t>(mid), maxValue) == band ? in : out) = mid;
+    }
+    high = static_cast<std::int32_t>(in);
+}
+
 engine::Color PlayTables::GetNormalizedColor(std::int32_t curValue, std::int32_t maxValue) const {
     return bands_[static_cast<std::size_t>(NormalizedBand(curValue, maxValue))];
+}
+
+engine::Color PlayTables::GetNormalizedColorSpan(std::int32_t curValue, std::int32_t maxValue, std::int32_t& low,
+                                                 std::int32_t& high) const {
+    NormalizedBandSpan(curValue, maxValue, low, high);
+    return GetNormalizedColor(curValue, maxValue);
 }
 
 }  // namespace Trelix6

@@ -26,9 +26,14 @@ public:
     std::vector<InfinityStageData>& InfinityRows() override { return infinityRows_; }
     InfinityStageData* QueryInfinityRow(std::int32_t turn) override;
     engine::Color GetNormalizedColor(std::int32_t curValue, std::int32_t maxValue) const override;
+    engine::Color GetNormalizedColorSpan(std::int32_t curValue, std::int32_t maxValue, std::int32_t& low,
+                                         std::int32_t& high) const override;
 
     // The band (0 to 4) of curValue out of maxValue.
     static int NormalizedBand(std::int32_t curValue, std::int32_t maxValue);
+    // The values low to high around curValue (0 or more) in its band out of maxValue.
+    static void NormalizedBandSpan(std::int32_t curValue, std::int32_t maxValue, std::int32_t& low,
+                                   std::int32_t& high);
 
 private:
     std::vector<BlockData> blocks_;

@@ -219,6 +219,84 @@ TEST_F(RoutineTest, RestartingOverAndOverKeepsTheLineTight) {
     EXPECT_EQ(log, (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7"}));
 }
 
+// In its second step, stops `victim`, restarts `moved` and starts a new named routine.
+Routine meddler(std::vector<std::string>& log, RoutineHandle& victim, RoutineHandle& moved, Behaviour& owner) {
+    log.push_back("m");
+    co_await NextFrame{};
+    log.push_back("m");
+    victim.stop();
+    log.push_back(moved.restart() ? "moved" : "kept");
+    owner.startRoutine(named(log, "new"));
+    while (true) {
+        co_await NextFrame{};
+        log.push_back("m");
+    }
+}
+
+// Deactivates `target` in the first step after `armed` is set.
+Routine deactivator(GameObject& target, const bool& armed) {
+    while (true) {
+        if (armed) target.setActive(false);
+        co_await NextFrame{};
+    }
+}
+
+TEST_F(RoutineTest, StopsRestartsAndStartsDuringAPassKeepTheRestInOrder) {
+    RoutineHandle victim, moved;
+    bool armed = false;
+    owner->startRoutine(named(log, "a"));
+    owner->startRoutine(meddler(log, victim, moved, *owner));
+    victim = owner->startRoutine(named(log, "v"));
+    owner->startRoutine(named(log, "b"));
+    engine.startRoutine(deactivator(*ownerObject, armed), nullptr);
+    moved = owner->startRoutine(named(log, "w"));
+    owner->startRoutine(named(log, "c"));
+    log.clear();
+    frames(1);
+    // "w" moved to the end of the line and "new" started behind it (its first step at once);
+    // neither steps again in that pass, and "v" is gone before its turn.
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "m", "moved", "new", "b", "c"}));
+    EXPECT_FALSE(victim.isRunning());
+    EXPECT_EQ(engine.scheduler().count(), 7u);
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "m", "b", "c", "w", "new"}));
+    // The owner stopped by a routine in the middle of a pass: its routines behind it in line
+    // take no step, and only the owner-less one is left.
+    log.clear();
+    armed = true;
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "m", "b"}));
+    EXPECT_EQ(engine.scheduler().count(), 1u);
+    frames(2);
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(RoutineTest, RestartsAndStartsBetweenFramesLineUpInTheOrderTheyWereLastMade) {
+    RoutineHandle a = owner->startRoutine(named(log, "a"));
+    RoutineHandle b = owner->startRoutine(named(log, "b"));
+    RoutineHandle c = owner->startRoutine(named(log, "c"));
+    RoutineHandle d = owner->startRoutine(named(log, "d"));
+    RoutineHandle p = owner->startRoutine(parked(log));
+    frames(1);
+    log.clear();
+    EXPECT_TRUE(a.restart());
+    EXPECT_TRUE(b.restart());
+    owner->startRoutine(named(log, "n"));  // its first step at once
+    EXPECT_TRUE(p.restart());
+    EXPECT_TRUE(a.restart());
+    EXPECT_TRUE(c.restart());
+    c.stop();
+    EXPECT_TRUE(a.restart());  // only its last restart counts
+    EXPECT_EQ(engine.scheduler().count(), 5u);
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"n", "d", "b", "n", "run", "a"}));
+    log.clear();
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"d", "b", "n", "a"})) << "the parked one waits again";
+    EXPECT_EQ(engine.scheduler().count(), 5u);
+}
+
 Routine selfStopping(RoutineHandle& self, int& ticks) {
     ++ticks;
     co_await NextFrame{};

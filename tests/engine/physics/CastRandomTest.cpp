@@ -150,6 +150,71 @@ TEST(CastRandom, GridAnswersExactlyAsTestingEveryCollider) {
     EXPECT_GT(withHits, casts / 3);  // the comparison is not trivially between empty answers
 }
 
+TEST(CastRandom, ShortCastsBesideStraddlingCollidersAnswerAsTestingEveryCollider) {
+    // Walls and shapes across the grid's border, met by casts that start and end inside the
+    // grid's area close to its border: they are found through their cells alone.
+    Random rng(9100u);
+    const Rect area{-3.52f, -4.8f, 7.04f, 12.8f};
+    PhysicsScene2D grid(area, 0.64f);
+    PhysicsScene2D brute;
+    std::vector<ColliderHandle> straddlers;
+    auto addBoth = [&](const ShapeSpec& s) {
+        ColliderHandle g = addShape(grid, s);
+        EXPECT_EQ(g, addShape(brute, s));
+        return g;
+    };
+    const float x0 = area.x, x1 = area.x + area.width, y0 = area.y, y1 = area.y + area.height;
+    for (const Vector2 centre : {Vector2{x0 - 4.9f, 1.6f}, Vector2{x1 + 4.9f, 1.6f}, Vector2{0.0f, y1 + 4.95f},
+                                 Vector2{0.0f, y0 - 4.97f}}) {
+        ShapeSpec wall{ColliderShape2D::Box, {10.0f, 10.0f}, {}, {}};
+        wall.desc.position = centre;
+        wall.desc.layer = 10;
+        straddlers.push_back(addBoth(wall));
+    }
+    for (int i = 0; i < 60; ++i) {
+        ShapeSpec s = randomShape(rng, 0.0f);
+        s.desc.enabled = true;
+        const float along = rng.range(0.0f, 1.0f), across = rng.range(-0.4f, 0.4f);
+        switch (rng.below(4)) {
+            case 0: s.desc.position = {x0 + across, y0 + along * area.height}; break;
+            case 1: s.desc.position = {x1 + across, y0 + along * area.height}; break;
+            case 2: s.desc.position = {x0 + along * area.width, y0 + across}; break;
+            default: s.desc.position = {x0 + along * area.width, y1 + across}; break;
+        }
+        straddlers.push_back(addBoth(s));
+    }
+    for (int i = 0; i < 40; ++i) {
+        ShapeSpec s = randomShape(rng, 3.0f);
+        addBoth(s);
+    }
+    int straddlerHits = 0;
+    for (int cast = 0; cast < 20000; ++cast) {
+        // Near a border (or anywhere inside), mostly short enough to end inside.
+        Vector2 origin{rng.range(x0 + 0.01f, x1 - 0.01f), rng.range(y0 + 0.01f, y1 - 0.01f)};
+        switch (rng.below(5)) {
+            case 0: origin.x = x0 + rng.range(0.001f, 0.6f); break;
+            case 1: origin.x = x1 - rng.range(0.001f, 0.6f); break;
+            case 2: origin.y = y0 + rng.range(0.001f, 0.6f); break;
+            case 3: origin.y = y1 - rng.range(0.001f, 0.6f); break;
+            default: break;
+        }
+        const float angle = rng.range(0, 6.2831853f);
+        const Vector2 dir = rng.below(20) == 0 ? Vector2{} : Vector2{std::cos(angle), std::sin(angle)};
+        const float radius = rng.pick(std::array<float, 4>{0.0f, 0.09f, 0.13f, 0.4f});
+        const float distance = rng.pick(std::array<float, 5>{0.0f, 0.05f, 0.22f, 0.6f, 1.5f});
+        const std::size_t cap = rng.pick(std::array<std::size_t, 3>{16, 2, 1});
+        const std::int32_t mask = rng.pick(std::array<std::int32_t, 2>{-1, 1 << 10});
+        std::array<CastHit2D, 16> a{}, b{};
+        const int na = grid.circleCast(origin, radius, dir, distance, mask, std::span(a).first(cap));
+        const int nb = brute.circleCast(origin, radius, dir, distance, mask, std::span(b).first(cap));
+        expectSameHits(std::span(a).first(na), std::span(b).first(nb), cast);
+        if (::testing::Test::HasFailure()) return;
+        for (int i = 0; i < na; ++i)
+            straddlerHits += std::find(straddlers.begin(), straddlers.end(), a[i].collider) != straddlers.end();
+    }
+    EXPECT_GT(straddlerHits, 2000);  // the straddling colliders are met often
+}
+
 // Reference geometry in double precision, written independently of the sweep.
 double segmentDistance(double px, double py, Vector2 a, Vector2 b) {
     double ex = b.x - a.x, ey = b.y - a.y;

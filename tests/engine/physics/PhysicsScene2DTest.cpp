@@ -131,6 +131,10 @@ TEST_P(PhysicsScene2DTest, HandlesStaySafeAfterRemoval) {
     EXPECT_EQ(scene.layer(b), 11);
     ASSERT_EQ(scene.circleCast({0, -3}, 0.1f, {0, 1}, 20, kAll, hits), 1);
     EXPECT_EQ(hits[0].collider, b);
+    EXPECT_EQ(hits[0].owner, 7u);  // the hit names the owner of the collider now in the slot
+    ASSERT_TRUE(scene.setOwner(b, 8));
+    ASSERT_EQ(scene.circleCast({0, -3}, 0.1f, {0, 1}, 20, kAll, hits), 1);
+    EXPECT_EQ(hits[0].owner, 8u);
     EXPECT_EQ(scene.colliderCount(), 1);
     scene.clear();
     EXPECT_EQ(scene.colliderCount(), 0);
@@ -194,7 +198,13 @@ TEST_P(PhysicsScene2DTest, BadInputIsLoggedAndSafe) {
     EXPECT_EQ(scene.circleCast({NAN, 0}, 0.1f, {0, 1}, 10, kAll, hits), 0);
     EXPECT_EQ(scene.circleCast({0, -3}, -0.1f, {0, 1}, 10, kAll, hits), 0);
     EXPECT_EQ(scene.circleCast({0, -3}, 0.1f, {0, 1}, -1, kAll, hits), 0);
-    EXPECT_EQ(log.errors().size(), 5u);
+    EXPECT_EQ(scene.circleCast({0, INFINITY}, 0.1f, {0, 1}, 10, kAll, hits), 0);
+    EXPECT_EQ(scene.circleCast({0, -3}, 0.1f, {-INFINITY, 1}, 10, kAll, hits), 0);
+    EXPECT_EQ(scene.circleCast({0, -3}, 0.1f, {0, NAN}, 10, kAll, hits), 0);
+    EXPECT_EQ(scene.circleCast({0, -3}, INFINITY, {0, 1}, 10, kAll, hits), 0);
+    EXPECT_EQ(scene.circleCast({0, -3}, NAN, {0, 1}, 10, kAll, hits), 0);
+    EXPECT_EQ(scene.circleCast({0, -3}, 0.1f, {0, 1}, NAN, kAll, hits), 0);
+    EXPECT_EQ(log.errors().size(), 11u);
     EXPECT_EQ(scene.circleCast({0, -3}, 0.1f, {0, 1}, 10, kAll, std::span<CastHit2D>{}), 0);
 }
 
