@@ -11,7 +11,7 @@
 namespace engine {
 
 GameObject::GameObject(std::string name, Scene* scene)
-    : name_(std::move(name)), scene_(scene), transform_(*this) {}
+    : scene_(scene), transform_(*this), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
     children_.clear();

@@ -117,14 +117,15 @@ private:
     std::unique_ptr<GameObject> detach(GameObject& child);
     void setSceneRecursive(Scene* s);
 
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What a frame reads of an object comes first and together: activity, parent, placement.
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
     Transform transform_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
 };

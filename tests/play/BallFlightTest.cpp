@@ -76,6 +76,22 @@ TEST_F(BallFlightTest, ABrickBrokenEarlierInTheFrameStillReflectsTheNextBall) {
     EXPECT_EQ(second.Position().y, first.Position().y);
 }
 
+TEST_F(BallFlightTest, ABallWhoseBrickIsGoneBeforeItArrivesFliesOnThroughItsPlace) {
+    MapBuilder m(13);
+    m.put(5, 6, "BLK001", 50);
+    startNormal(m, 1);
+    ObjectBrick* brick = brickAt(5, 6);
+    ASSERT_NE(brick, nullptr);
+    const float brickY = brick->transform().position().y;
+    ObjectBall& ball = launch({0.0f, brickY - 2.0f}, {0.0f, 1.0f});
+    ASSERT_EQ(ball.LastHitCollider(), brick->TheCollider) << "the ball is flying at the brick";
+    engine.destroy(brick->gameObject());
+    step();  // the brick and its collider are freed at the end of this frame
+    ASSERT_TRUE(stepUntil([&] { return ball.Position().y > brickY + 0.5f || ball.Direction.y < 0.0f; }, 200));
+    EXPECT_GT(ball.Direction.y, 0.0f) << "nothing reflected the ball where the brick stood";
+    EXPECT_GT(ball.Position().y, brickY + 0.5f);
+}
+
 TEST_F(BallFlightTest, AShotIntoTheArenaCornerLeavesAlongTheMeanNormal) {
     MapBuilder m(13);
     m.put(9, 2, "BLK001", 50);

@@ -41,14 +41,14 @@ struct NudgeTurns {
     Vector2 clockwise;
 };
 
-const NudgeTurns& nudgeTurns() {
-    static const NudgeTurns turns = [] {
-        volatile float degrees = Constant::ReflectThresholdsAngle;
-        const float a = degrees;
-        return NudgeTurns{Vector2::rotate({1.0f, 0.0f}, a), Vector2::rotate({1.0f, 0.0f}, -a)};
-    }();
-    return turns;
+NudgeTurns makeNudgeTurns() {
+    volatile float degrees = Constant::ReflectThresholdsAngle;
+    const float a = degrees;
+    return NudgeTurns{Vector2::rotate({1.0f, 0.0f}, a), Vector2::rotate({1.0f, 0.0f}, -a)};
 }
+
+// Set up with the program, so a contact does not ask whether it is made yet.
+const NudgeTurns kNudgeTurns = makeNudgeTurns();
 
 // v turned by the angle whose cosine and sine are turn.x and turn.y, as Vector2::rotate does.
 Vector2 turned(Vector2 v, Vector2 turn) { return {v.x * turn.x - v.y * turn.y, v.x * turn.y + v.y * turn.x}; }
@@ -227,7 +227,7 @@ void ObjectBall::applyHit(const engine::CircleCastHit2D& hit) {
     ReflectDir = (Direction - n * (2.0f * Vector2::dot(Direction, n))).normalized();
     auto nudge = [&] {
         const float side = n.x * ReflectDir.y - n.y * ReflectDir.x;
-        const NudgeTurns& turns = nudgeTurns();
+        const NudgeTurns& turns = kNudgeTurns;
         ReflectDir = turned(ReflectDir, side < 0.0f ? turns.clockwise : turns.counterClockwise);
     };
     if (reflectType_ == BallReflectType::Random && hit.collider &&
