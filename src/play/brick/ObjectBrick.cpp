@@ -508,10 +508,8 @@ void ObjectBrick::spawnEffect(engine::ObjectPool* pool, bool scaleByScreen) {
 // --- Hit response --------------------------------------------------------------------------
 
 void ObjectBrick::resetDamageBookkeeping() {
-    if (damageActionGridCached_) {
-        damageActionGridCache_.clear();
-        damageActionGridCached_ = false;
-    }
+    // Clearing an empty set still wipes its buckets; most bricks were not hit by an action.
+    if (!damageActionGridCache_.empty()) damageActionGridCache_.clear();
     lastDamageActionFrameCount_ = engine::Time::frameCount();
 }
 
@@ -578,12 +576,10 @@ void ObjectBrick::OnDamageAction(std::int32_t attackPoint) {
     const long long frame = engine::Time::frameCount();
     if (frame != lastDamageActionFrameCount_) {
         damageActionGridCache_.clear();
-        damageActionGridCached_ = false;
         lastDamageActionFrameCount_ = frame;
     }
     const std::int32_t key = vertIndex_ + 65536 * horzIndex_;
     if (!damageActionGridCache_.insert(key).second) return;
-    damageActionGridCached_ = true;
     onTriggerCommon(attackPoint, true);
 }
 

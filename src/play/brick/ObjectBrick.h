@@ -191,7 +191,6 @@ private:
     engine::Color colorlizeOutColor_ = engine::Color::white();
     mutable HealthColorMemo healthColorMemo_;
     engine::RoutineHandle crtTriggerHit_;
-    bool damageActionGridCached_ = false;  // damageActionGridCache_ holds cells
 
     std::unordered_set<std::int32_t> damageActionGridCache_;
     BlockData blockData_;
