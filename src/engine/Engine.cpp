@@ -226,8 +226,6 @@ void Engine::flushDestroyed() {
     }
 }
 
-PhysicsWorld2D* Engine::physicsWorld() const { return physicsWorld_.get(); }
-
 void Engine::setPhysicsWorld(PhysicsWorld2D* world) { physicsWorld_ = WeakRef<PhysicsWorld2D>(world); }
 
 void Engine::setAppPaused(bool paused) {

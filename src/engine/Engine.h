@@ -113,7 +113,7 @@ public:
     bool appPaused() const { return appPaused_; }
 
     // The collision world of this engine's colliders (kept here so lookups cost nothing).
-    PhysicsWorld2D* physicsWorld() const;
+    PhysicsWorld2D* physicsWorld() const { return physicsWorld_.get(); }  // inline: every query asks it
     void setPhysicsWorld(PhysicsWorld2D* world);
 
     bool quitRequested() const { return quit_; }

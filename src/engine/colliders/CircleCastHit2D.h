@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Vector2.h"
+#include "engine/physics/ColliderHandle.h"
 
 namespace engine {
 
@@ -14,5 +17,10 @@ struct CircleCastHit2D {
     Vector2 normal;
     float distance = 0.0f;
 };
+
+// A collider's owner in the physics scene is its component.
+inline void setCastHitCollider(CircleCastHit2D& hit, ColliderHandle, std::uintptr_t owner) {
+    hit.collider = reinterpret_cast<Collider2DComponent*>(owner);
+}
 
 }  // namespace engine

@@ -25,6 +25,11 @@ public:
     static int CircleCastUntilFirst(Vector2 origin, float radius, Vector2 direction, float distance,
                                     std::int32_t layerMask, std::span<CircleCastHit2D> results,
                                     const Collider2DComponent* passing);
+    // The same hits up to the nearest one the circle moves into (distance above 0) and every
+    // hit up to 0.001 beyond it: the colliders it starts in (as many as fit), then that one.
+    // A cast out of an overlap needs no more.
+    static int CircleCastUntilFirstAhead(Vector2 origin, float radius, Vector2 direction, float distance,
+                                         std::int32_t layerMask, std::span<CircleCastHit2D> results);
     // Pushes every collider's placement to the physics scene now.
     static void SyncTransforms();
     static void UseGrid(const Rect& area, float cellSize);

@@ -8,8 +8,7 @@
 
 namespace engine {
 
-PhysicsWorld2D& PhysicsWorld2D::of(Engine& engine) {
-    if (PhysicsWorld2D* w = engine.physicsWorld()) return *w;
+PhysicsWorld2D& PhysicsWorld2D::create(Engine& engine) {
     GameObject& go = engine.persistentScene().createRoot(kObjectName);
     PhysicsWorld2D& world = go.addComponent<PhysicsWorld2D>();
     engine.setPhysicsWorld(&world);

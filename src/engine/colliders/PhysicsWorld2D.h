@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/base/Rect.h"
 #include "engine/physics/CastHit2D.h"
@@ -23,8 +24,11 @@ class PhysicsWorld2D : public Component {
 public:
     static constexpr const char* kObjectName = "PhysicsWorld2D";
 
-    // The world of `engine`, created on first use.
-    static PhysicsWorld2D& of(Engine& engine);
+    // The world of `engine`, created on first use. Inline: every query asks it.
+    static PhysicsWorld2D& of(Engine& engine) {
+        if (PhysicsWorld2D* w = engine.physicsWorld()) return *w;
+        return create(engine);
+    }
 
     PhysicsScene2D& scene() { return *scene_; }
     // Rebuilds the scene with a broadphase grid over `area`; colliders are re-added.
@@ -36,24 +40,19 @@ public:
         return reinterpret_cast<Collider2DComponent*>(scene_->owner(handle));
     }
     int registeredCount() const;
-    // Scratch buffer for casts, grown once to the largest request.
-    std::vector<CastHit2D>& castBuffer(std::size_t size) {
-        if (castBuffer_.size() < size) castBuffer_.resize(size);
-        return castBuffer_;
-    }
 
     void onCreate() override;
     void onDestroy() override;
 
 private:
     friend class Collider2DComponent;
+    static PhysicsWorld2D& create(Engine& engine);
     void add(Collider2DComponent& collider);
     void drop(Collider2DComponent& collider);
     void rebuild();
 
     std::unique_ptr<PhysicsScene2D> scene_ = std::make_unique<PhysicsScene2D>();
     std::vector<WeakRef<Collider2DComponent>> colliders_;
-    std::vector<CastHit2D> castBuffer_;
     int hookId_ = 0;
     Engine* engine_ = nullptr;
     // Whether a whole pass ran, and Transform::watchedChanges() as it was then.

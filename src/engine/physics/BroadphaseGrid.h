@@ -67,8 +67,9 @@ public:
     // visitor.visit(listing) is called for each (a shared entry perhaps more than once);
     // between steps along the line visitor.canStop(t) is asked whether the walk may end, t
     // being a distance below which no unvisited listing can be met.
+    // Inlined into its caller, so that the visitor's state stays in registers.
     template <class Visitor>
-    void walk(const SweepInput& in, Vector2 inverse, Visitor& visitor);
+    [[gnu::always_inline]] inline void walk(const SweepInput& in, Vector2 inverse, Visitor& visitor);
 
 private:
     enum class Placement : std::uint8_t { Inside, Straddling, Outside };

@@ -17,4 +17,10 @@ struct CastHit2D {
     std::uintptr_t owner = 0;  // the collider's owner at the time of the cast
 };
 
+// How a cast names the collider of a hit it keeps.
+inline void setCastHitCollider(CastHit2D& hit, ColliderHandle collider, std::uintptr_t owner) {
+    hit.collider = collider;
+    hit.owner = owner;
+}
+
 }  // namespace engine

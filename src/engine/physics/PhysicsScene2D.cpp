@@ -1,4 +1,5 @@
 #include "engine/physics/PhysicsScene2D.h"
+#include "engine/physics/PhysicsScene2DCast.h"
 
 #include <algorithm>
 #include <array>
@@ -66,194 +67,6 @@ int convexHull(std::span<const Vector2> points, std::array<Vector2, 2 * PhysicsS
 }
 
 }  // namespace
-
-// Gathers the hits of one cast into the caller's buffer, kept sorted. The buffer ends up
-// with the nearest hits whatever order the colliders are visited in, so a collider that
-// cannot beat the farthest kept hit is not swept at all.
-class PhysicsScene2D::CastVisitor {
-public:
-    CastVisitor(PhysicsScene2D& scene, const SweepInput& in, Vector2 inverse, std::int32_t mask,
-                std::span<CastHit2D> hits, const CastOptions& options)
-        : scene_(scene),
-          in_(in),
-          line_(in, inverse),
-          mask_(static_cast<std::uint32_t>(mask)),
-          hits_(hits),
-          mark_(scene.nextVisitMark()),
-          options_(options) {
-        pending_.clear();
-    }
-
-    // A collider listed in a cell of the grid.
-    void visit(const BroadphaseGrid::Listing& listing) {
-        if ((listing.layerBit & mask_) == 0) return;
-        if (listing.shared() && !firstVisit(listing.id())) return;
-        consider(listing.id(), line_.entry(listing.bounds), listing.box() ? &listing.bounds : nullptr);
-    }
-    // A collider of a scene without a grid.
-    void visitIndex(std::uint32_t index) {
-        const CastInfo& info = scene_.castInfo_[index];
-        if (!wanted(info)) return;
-        consider(index, line_.entry(info.bounds));
-    }
-
-    // The colliders outside the grid are met in the order the line reaches them, so that a
-    // near hit in the grid spares the sweeps of walls farther on.
-    void queueOverflow(std::span<const std::uint32_t> indices) {
-        for (std::uint32_t index : indices) {
-            const CastInfo& info = scene_.castInfo_[index];
-            if (!wanted(info)) continue;
-            const float entry = line_.entry(info.bounds);
-            if (entry == std::numeric_limits<float>::infinity()) continue;
-            auto at = pending_.end();
-            while (at != pending_.begin() && (at - 1)->entry > entry) --at;
-            pending_.insert(at, {entry, index});
-        }
-        rewait();
-    }
-    // The colliders partly inside the grid. While the centre line runs inside the grid's area
-    // (for `inside`) they can be met only in their cells, so they wait as one group until the
-    // line gets that far; a line that starts outside meets them as it meets the overflow.
-    void queueStraddling(std::span<const std::uint32_t> indices, float inside) {
-        if (inside > 0.0f) {
-            straddling_ = indices;
-            straddlingFrom_ = inside;
-            rewait();
-        } else {
-            queueOverflow(indices);
-        }
-    }
-    // After the walk: sweeps what is still queued and may count.
-    void finish() {
-        if (nextPending_ >= pending_.size() && (straddling_.empty() || cannotCount(straddlingFrom_))) return;
-        visitOverflowUpTo(std::numeric_limits<float>::infinity());
-    }
-    // Sweeps the queued colliders the line may meet before `distance`.
-    void visitOverflowUpTo(float distance) {
-        while (nextPending_ < pending_.size() && pending_[nextPending_].entry <= distance) {
-            const Pending& p = pending_[nextPending_++];
-            if (firstVisit(p.index)) consider(p.index, p.entry);
-        }
-        if (!straddling_.empty() && straddlingFrom_ <= distance) {
-            const std::span<const std::uint32_t> group = straddling_;
-            straddling_ = {};
-            // None of the group that its cells have not shown can be met before the line
-            // leaves the grid.
-            if (!cannotCount(straddlingFrom_)) {
-                for (std::uint32_t index : group) {
-                    const CastInfo& info = scene_.castInfo_[index];
-                    if (!wanted(info) || !firstVisit(index)) continue;
-                    consider(index, line_.entry(info.bounds));
-                }
-            }
-        }
-        rewait();
-    }
-
-    // Once the buffer is full and its farthest hit is nearer than anything left unvisited
-    // can be, the rest of the walk cannot change the answer.
-    bool canStop(float reachable) {
-        if (waitingFrom_ <= reachable) visitOverflowUpTo(reachable);
-        return stopBelow_ < reachable;
-    }
-
-    int count() const { return count_; }
-    Vector2 inverse() const { return line_.inverse(); }
-
-private:
-    using Pending = PendingCandidate;
-
-    bool wanted(const CastInfo& info) const { return (info.layerBit & mask_) != 0; }
-
-    // False when the collider was met earlier in this cast; marks it met.
-    bool firstVisit(std::uint32_t index) {
-        CastInfo& info = scene_.castInfo_[index];
-        if (info.visitMark == mark_) return false;
-        info.visitMark = mark_;
-        return true;
-    }
-
-    // A contact no nearer than `entry` could not be kept (or need not be).
-    bool cannotCount(float entry) const { return entry > cutoff_; }
-
-    // The least distance at which a queued collider may be met.
-    void rewait() {
-        const float pending = nextPending_ < pending_.size() ? pending_[nextPending_].entry
-                                                              : std::numeric_limits<float>::infinity();
-        waitingFrom_ = straddling_.empty() ? pending : std::min(pending, straddlingFrom_);
-    }
-    // After a hit: the farthest kept hit once the buffer is full, and the decided distance,
-    // give what a later candidate must come within and where the walk may stop.
-    void retune() {
-        constexpr float inf = std::numeric_limits<float>::infinity();
-        const bool full = count_ == static_cast<int>(hits_.size());
-        const float farthest = full ? hits_[count_ - 1].distance : inf;
-        const float decided = decided_ + BroadphaseGrid::kWalkMargin;
-        cutoff_ = std::min(farthest, decided);
-        stopBelow_ = std::min(decided, full ? farthest + BroadphaseGrid::kWalkMargin : inf);
-    }
-
-    // `entry` is where the line reaches the collider's grown bounds: no contact comes sooner.
-    // A plain box is swept from the corners its listing carries, without its stored shape.
-    void consider(std::uint32_t index, float entry, const Bounds2D* box = nullptr) {
-        if (entry == std::numeric_limits<float>::infinity()) return;
-        if (cannotCount(entry)) return;
-        SweepContact contact;
-        if (box ? !CircleSweep::sweepBox(*box, in_, contact) : !scene_.slots_[index].collider.sweep(in_, contact))
-            return;
-        const CastInfo& info = scene_.castInfo_[index];
-        if (options_.accept && !options_.accept(info.owner)) return;
-        offer(index, info, contact);
-        if (options_.untilFirst && contact.distance < decided_ &&
-            !(index == options_.passing.index && info.generation == options_.passing.generation))
-            decided_ = contact.distance;
-        retune();
-    }
-
-    bool before(float distance, std::uint64_t serial, const CastHit2D& other) const {
-        if (distance != other.distance) return distance < other.distance;
-        return serial < scene_.castInfo_[other.collider.index].serial;
-    }
-
-    void offer(std::uint32_t index, const CastInfo& info, const SweepContact& contact) {
-        const int cap = static_cast<int>(hits_.size());
-        int pos = count_;
-        while (pos > 0 && before(contact.distance, info.serial, hits_[pos - 1])) --pos;
-        if (pos >= cap) return;
-        int last = std::min(count_, cap - 1);
-        for (int i = last; i > pos; --i) hits_[i] = hits_[i - 1];
-        // Field by field, which the store queue forwards better than a whole hit built apart.
-        CastHit2D& hit = hits_[pos];
-        hit.collider = ColliderHandle{index, info.generation};
-        hit.centroid = in_.origin + in_.direction * contact.distance;
-        hit.point = contact.point;
-        hit.normal = contact.normal;
-        hit.distance = contact.distance;
-        hit.owner = info.owner;
-        count_ = std::min(count_ + 1, cap);
-    }
-
-    PhysicsScene2D& scene_;
-    const SweepInput& in_;
-    CircleSweep::Line line_;
-    std::uint32_t mask_;
-    std::span<CastHit2D> hits_;
-    std::uint32_t mark_;
-    int count_ = 0;
-    std::vector<Pending>& pending_ = scene_.pendingOverflow_;
-    std::size_t nextPending_ = 0;
-    std::span<const std::uint32_t> straddling_;
-    float straddlingFrom_ = 0.0f;
-    const CastOptions& options_;
-    // Distance of the nearest hit that decides an until-first cast; infinity until then.
-    float decided_ = std::numeric_limits<float>::infinity();
-    // What retune and rewait keep: a candidate whose entry lies beyond cutoff_ cannot count;
-    // the walk may stop once nothing unvisited can come nearer than stopBelow_; the queued
-    // colliders wait from waitingFrom_ on.
-    float cutoff_ = std::numeric_limits<float>::infinity();
-    float stopBelow_ = std::numeric_limits<float>::infinity();
-    float waitingFrom_ = std::numeric_limits<float>::infinity();
-};
 
 PhysicsScene2D::PhysicsScene2D(const Rect& gridArea, float cellSize) {
     grid_.configure(gridArea, cellSize);
@@ -467,12 +280,9 @@ bool PhysicsScene2D::setOwner(ColliderHandle handle, std::uintptr_t owner) {
     return true;
 }
 
-std::uint32_t PhysicsScene2D::nextVisitMark() {
-    if (++visitMark_ == 0) {
-        for (CastInfo& info : castInfo_) info.visitMark = 0;
-        visitMark_ = 1;
-    }
-    return visitMark_;
+void PhysicsScene2D::resetVisitMarks() {
+    for (CastInfo& info : castInfo_) info.visitMark = 0;
+    visitMark_ = 1;
 }
 
 void PhysicsScene2D::refreshCastInfo(std::uint32_t index) {
@@ -484,6 +294,7 @@ void PhysicsScene2D::refreshCastInfo(std::uint32_t index) {
     info.generation = slot.generation;
     info.serial = slot.serial;
     info.owner = slot.collider.owner();
+    info.box = slot.alive && slot.collider.isPlainBox();
     grid_.setLayerBit(index, info.layerBit);
 }
 
@@ -494,40 +305,16 @@ int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, 
 
 int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                std::int32_t layerMask, std::span<CastHit2D> hits, const CastOptions& options) {
-    // A finite value less itself is 0; an infinity or NaN gives NaN, which the sum keeps.
-    const float probe = (origin.x - origin.x) + (origin.y - origin.y) + (direction.x - direction.x) +
-                        (direction.y - direction.y) + (radius - radius);
-    if (!(probe == 0.0f) || !(radius >= 0.0f) || !(distance >= 0.0f)) {
-        Log::error("PhysicsScene2D: circle cast with bad arguments");
-        return 0;
+    const CastReach reach = !options.untilFirst ? CastReach::Whole
+                            : options.ahead     ? CastReach::FirstAhead
+                                                : CastReach::First;
+    if (!options.accept) {
+        return castInto(origin, radius, direction, distance, layerMask, hits, reach, options.passing,
+                        [](std::uintptr_t) { return true; });
     }
-    if (hits.empty()) return 0;
-    // The unit direction as Vector2::normalized gives it, and 1 / the unit direction from the
-    // length rather than from the unit vector, so that it need not wait for that division.
-    const float length = direction.magnitude();
-    const Vector2 unit = length > 1e-5f ? Vector2{direction.x / length, direction.y / length} : Vector2::zero();
-    SweepInput in{origin, unit, radius, distance};
-    const Vector2 inverse{length / direction.x, length / direction.y};
-    CastVisitor visitor(*this, in, inverse, layerMask, hits, options);
-    if (!grid_.hasCells()) {
-        // Every collider is outside a grid: no walk to interleave them with.
-        for (std::uint32_t index : grid_.overflow()) visitor.visitIndex(index);
-        return visitor.count();
-    }
-    if (!grid_.overflow().empty()) visitor.queueOverflow(grid_.overflow());
-    bool whole = false;
-    const float inside = grid_.insideFor(in, visitor.inverse(), whole);
-    // A straddling collider is listed in every cell its bounds share with the grid's area;
-    // a point of it within reach of a centre inside the area, clamped into the area, comes
-    // no farther from that centre and lies in one of those cells. So while the centre stays
-    // inside, the walk meets the collider in its cells before it can stop past a contact.
-    // A cast that keeps its nearest hits whatever order they come in need not sweep the group
-    // when its line ends inside; an until-first cast keeps it, for the extra hits it keeps
-    // depend on the order.
-    if (!whole || options.untilFirst) visitor.queueStraddling(grid_.straddling(), inside);
-    grid_.walk(in, visitor.inverse(), visitor);
-    visitor.finish();
-    return visitor.count();
+    return castInto(origin, radius, direction, distance, layerMask, hits, reach, options.passing, options.accept);
 }
+
+void PhysicsScene2D::logBadCast() { Log::error("PhysicsScene2D: circle cast with bad arguments"); }
 
 }  // namespace engine

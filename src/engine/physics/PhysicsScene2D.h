@@ -74,9 +74,23 @@ public:
         // BroadphaseGrid::kWalkMargin beyond it; farther hits may be missing.
         bool untilFirst = false;
         ColliderHandle passing;
+        // With untilFirst: a hit at distance 0 (a collider the circle starts in) does not
+        // decide either, so every such hit that fits comes out, then the first one ahead.
+        bool ahead = false;
     };
+    // How far a cast looks: for every hit the buffer can hold, or until the first hit that
+    // decides (CastOptions::untilFirst, with or without CastOptions::ahead).
+    enum class CastReach : std::uint8_t { Whole, First, FirstAhead };
     int circleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                    std::int32_t layerMask, std::span<CastHit2D> hits, const CastOptions& options);
+
+    // The same cast into any hit record for which setCastHitCollider(hit, handle, owner) is
+    // found (CastHit2D.h has CastHit2D's), with `accept(owner)` choosing the hits that count
+    // and `reach` / `passing` as CastOptions set them. Defined in PhysicsScene2DCast.h, so
+    // that a caller's record and filter are inlined into the cast.
+    template <class Hit, class Accept>
+    int castInto(Vector2 origin, float radius, Vector2 direction, float distance, std::int32_t layerMask,
+                 std::span<Hit> hits, CastReach reach, ColliderHandle passing, Accept accept);
 
 private:
     struct Slot {
@@ -93,16 +107,24 @@ private:
         std::uint32_t layerBit = 0;  // 1 << layer while alive and enabled, otherwise 0
         std::uint32_t visitMark = 0;
         std::uint32_t generation = 0;
+        bool box = false;  // a plain box: its bounds are its shape
         std::uint64_t serial = 0;
         std::uintptr_t owner = 0;
     };
+    template <class Hit, class Accept>
     class CastVisitor;
 
     Slot* live(ColliderHandle handle);
     const Slot* live(ColliderHandle handle) const;
     ColliderHandle add(Collider2D& prepared);
     bool checkDesc(const ColliderDesc2D& desc, int& layer) const;
-    std::uint32_t nextVisitMark();
+    // Inline: every cast takes one.
+    std::uint32_t nextVisitMark() {
+        if (++visitMark_ == 0) resetVisitMarks();
+        return visitMark_;
+    }
+    void resetVisitMarks();
+    static void logBadCast();
     // Copies a slot's bounds, layer and state into its cast record after any change to them.
     void refreshCastInfo(std::uint32_t index);
 
@@ -119,6 +141,7 @@ private:
         std::uint32_t index;
     };
     std::vector<PendingCandidate> pendingOverflow_;
+    std::vector<std::uint64_t> castSerials_;  // the registration order of each kept hit
 };
 
 // Inline: every hit a cast returns is mapped to its owner. The cast record holds the owner

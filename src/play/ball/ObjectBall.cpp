@@ -174,9 +174,9 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
     engine::Collider2DComponent* last = lastHitCollider_.get();
     const std::span<engine::CircleCastHit2D> buffer = std::span(castHitCache).first(wanted);
     // A normal cast is decided by its first hit past the collider just left (and hits at the
-    // same spot); it need not look farther.
-    const int n = needStuckCalc ? engine::Physics2D::CircleCast(origin, Radius, Direction, kCastDistance,
-                                                                Constant::CastBrickLayerMask, buffer)
+    // same spot), the stuck cast by its first hit ahead of the overlaps; neither need look farther.
+    const int n = needStuckCalc ? engine::Physics2D::CircleCastUntilFirstAhead(origin, Radius, Direction, kCastDistance,
+                                                                               Constant::CastBrickLayerMask, buffer)
                                 : engine::Physics2D::CircleCastUntilFirst(origin, Radius, Direction, kCastDistance,
                                                                           Constant::CastBrickLayerMask, buffer, last);
     int found = -1;

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "engine/physics/PhysicsScene2D.h"
+#include "engine/physics/PhysicsScene2DCast.h"
 #include "support/SeededRandom.h"
 
 namespace engine {
@@ -145,6 +147,18 @@ TEST(CastRandom, GridAnswersExactlyAsTestingEveryCollider) {
             ASSERT_GE(nc, agreed) << "cast " << casts;
             expectSameHits(std::span(c).first(agreed), std::span(a).first(agreed), casts);
             if (::testing::Test::HasFailure()) return;
+            // Looking only ahead, the hits the circle starts in do not decide either.
+            until.ahead = true;
+            const int nd = grid.circleCast(origin, radius, dir, distance, mask, std::span(c).first(cap), until);
+            agreed = 0;
+            while (agreed < na && (a[agreed].collider == until.passing || a[agreed].distance == 0.0f)) ++agreed;
+            if (agreed < na) {
+                const float decided = a[agreed].distance;
+                while (agreed < na && a[agreed].distance <= decided + BroadphaseGrid::kWalkMargin) ++agreed;
+            }
+            ASSERT_GE(nd, agreed) << "cast " << casts;
+            expectSameHits(std::span(c).first(agreed), std::span(a).first(agreed), casts);
+            if (::testing::Test::HasFailure()) return;
         }
     }
     EXPECT_GT(withHits, casts / 3);  // the comparison is not trivially between empty answers
@@ -213,6 +227,86 @@ TEST(CastRandom, ShortCastsBesideStraddlingCollidersAnswerAsTestingEveryCollider
             straddlerHits += std::find(straddlers.begin(), straddlers.end(), a[i].collider) != straddlers.end();
     }
     EXPECT_GT(straddlerHits, 2000);  // the straddling colliders are met often
+}
+
+// A hit record of another layer, named by its owner alone, as the collider layer's is.
+struct OwnerHit {
+    std::uintptr_t owner = 0;
+    Vector2 centroid;
+    Vector2 point;
+    Vector2 normal;
+    float distance = 0.0f;
+};
+void setCastHitCollider(OwnerHit& hit, ColliderHandle, std::uintptr_t owner) { hit.owner = owner; }
+
+bool refusedOwner(std::uintptr_t owner) { return owner % 7 == 3; }
+bool acceptedOwner(std::uintptr_t owner) { return !refusedOwner(owner); }
+
+bool sameBits(Vector2 a, Vector2 b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+}
+
+TEST(CastRandom, CastIntoAnyRecordWithAnInlineFilterGivesTheSameBits) {
+    // The cast into another record with its own filter against the cast through CastOptions:
+    // the same hits, bit for bit, in the same order, for full and until-first casts, inside,
+    // across and outside the grid, with walls across its border and colliders wholly outside.
+    Random rng(7311u);
+    const Rect area{-4.16f, -5.12f, 8.32f, 12.8f};
+    PhysicsScene2D scene(area, 0.64f);
+    std::vector<ColliderHandle> handles;
+    for (const Vector2 centre : {Vector2{-8.52f, 0.0f}, Vector2{8.52f, 0.0f}, Vector2{0.0f, 8.84f}, Vector2{0.0f, -9.63f}}) {
+        ShapeSpec wall{ColliderShape2D::Box, {10.0f, 10.0f}, {}, {}};
+        wall.desc.position = centre;
+        wall.desc.layer = 10;
+        handles.push_back(addShape(scene, wall));
+    }
+    for (int i = 0; i < 250; ++i) handles.push_back(addShape(scene, randomShape(rng, 7.0f)));
+    for (ColliderHandle h : handles) scene.setOwner(h, 100 + h.index);
+    int compared = 0, withHits = 0;
+    for (int cast = 0; cast < 30000; ++cast) {
+        if (cast % 1000 == 999) {
+            // Move a few, as bricks do between turns.
+            for (int k = 0; k < 10; ++k) {
+                const ColliderHandle h = handles[4 + rng.below(static_cast<int>(handles.size()) - 4)];
+                scene.setPlacement(h, {rng.range(-7, 7), rng.range(-7, 10)}, rng.pick(std::array<float, 2>{0.0f, rng.range(0, 360)}));
+            }
+        }
+        const Vector2 origin{rng.range(-9, 9), rng.range(-9, 12)};
+        const float angle = rng.range(0, 6.2831853f);
+        Vector2 dir = rng.below(20) == 0 ? Vector2{} : Vector2{std::cos(angle), std::sin(angle)};
+        if (rng.below(10) == 0) dir = rng.pick(std::array<Vector2, 4>{Vector2{1, 0}, Vector2{0, -1}, Vector2{-1, 0}, Vector2{0, 1}});
+        const float radius = rng.pick(std::array<float, 4>{0.0f, 0.09f, 0.13f, 0.7f});
+        const float distance = rng.pick(std::array<float, 4>{0.0f, 0.22f, 5.0f, 9999.0f});
+        const std::int32_t mask = rng.pick(std::array<std::int32_t, 3>{-1, 19968, 1 << 10});
+        const std::size_t cap = rng.pick(std::array<std::size_t, 4>{16, 3, 2, 1});
+        PhysicsScene2D::CastOptions options;
+        options.accept = acceptedOwner;
+        options.untilFirst = rng.below(3) != 0;
+        options.ahead = rng.below(2) == 0;
+        const PhysicsScene2D::CastReach reach = !options.untilFirst ? PhysicsScene2D::CastReach::Whole
+                                                : options.ahead     ? PhysicsScene2D::CastReach::FirstAhead
+                                                                    : PhysicsScene2D::CastReach::First;
+        if (rng.below(2) == 0) options.passing = handles[rng.below(static_cast<int>(handles.size()))];
+        std::array<CastHit2D, 16> a{};
+        std::array<OwnerHit, 16> b{};
+        const int na = scene.circleCast(origin, radius, dir, distance, mask, std::span(a).first(cap), options);
+        const int nb = scene.castInto(origin, radius, dir, distance, mask, std::span(b).first(cap), reach, options.passing, [](std::uintptr_t owner) { return !refusedOwner(owner); });
+        ASSERT_EQ(na, nb) << "cast " << cast;
+        for (int i = 0; i < na; ++i) {
+            EXPECT_EQ(a[i].owner, b[i].owner) << "cast " << cast << " hit " << i;
+            EXPECT_FALSE(refusedOwner(b[i].owner)) << "cast " << cast << " hit " << i;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(a[i].distance), std::bit_cast<std::uint32_t>(b[i].distance))
+                << "cast " << cast << " hit " << i;
+            EXPECT_TRUE(sameBits(a[i].centroid, b[i].centroid) && sameBits(a[i].point, b[i].point) &&
+                        sameBits(a[i].normal, b[i].normal))
+                << "cast " << cast << " hit " << i;
+        }
+        if (::testing::Test::HasFailure()) return;
+        ++compared;
+        withHits += na > 0;
+    }
+    EXPECT_GT(withHits, compared / 3);
 }
 
 // Reference geometry in double precision, written independently of the sweep.
