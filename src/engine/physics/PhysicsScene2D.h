@@ -89,7 +89,7 @@ public:
     // and `reach` / `passing` as CastOptions set them. Defined in PhysicsScene2DCast.h, so
     // that a caller's record and filter are inlined into the cast.
     template <class Hit, class Accept>
-    int castInto(Vector2 origin, float radius, Vector2 direction, float distance, std::int32_t layerMask,
+    [[gnu::always_inline]] inline int castInto(Vector2 origin, float radius, Vector2 direction, float distance, std::int32_t layerMask,
                  std::span<Hit> hits, CastReach reach, ColliderHandle passing, Accept accept);
 
 private:

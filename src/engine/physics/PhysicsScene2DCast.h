@@ -36,7 +36,7 @@ public:
     }
 
     // A collider listed in a cell of the grid.
-    void visit(const BroadphaseGrid::Listing& listing) {
+    [[gnu::always_inline]] void visit(const BroadphaseGrid::Listing& listing) {
         if ((listing.layerBit & mask_) == 0) return;
         if (listing.shared() && !firstVisit(listing.id())) return;
         consider(listing.id(), line_.entry(listing.bounds), listing.box() ? &listing.bounds : nullptr);
