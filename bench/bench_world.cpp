@@ -122,6 +122,10 @@ private:
     std::unique_ptr<HeadlessPlaySession> session_;
 };
 
+// One frame of steady flight, kept out of line so that a profiler can count these frames
+// apart from the set-up's (valgrind --toggle-collect='*steadyFrame*').
+[[gnu::noinline]] void steadyFrame(HeadlessPlaySession& session) { session.Step(kDt); }
+
 void BM_WorldFrame(benchmark::State& state) {
     engine::Log::setConsoleEnabled(false);
     const int balls = static_cast<int>(state.range(0));
@@ -133,7 +137,7 @@ void BM_WorldFrame(benchmark::State& state) {
         return;
     }
     const long long allocationsBefore = gAllocations.load();
-    for (auto _ : state) bench.session().Step(kDt);
+    for (auto _ : state) steadyFrame(bench.session());
     const long long allocations = gAllocations.load() - allocationsBefore;
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
