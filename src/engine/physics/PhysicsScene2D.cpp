@@ -303,8 +303,10 @@ int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, 
     return circleCast(origin, radius, direction, distance, layerMask, hits, CastOptions{});
 }
 
-int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, float distance,
-                               std::int32_t layerMask, std::span<CastHit2D> hits, const CastOptions& options) {
+// Flattened: the whole cast in one function, its walk, visits and line tests inlined.
+[[gnu::flatten]] int PhysicsScene2D::circleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                                std::int32_t layerMask, std::span<CastHit2D> hits,
+                                                const CastOptions& options) {
     const CastReach reach = !options.untilFirst ? CastReach::Whole
                             : options.ahead     ? CastReach::FirstAhead
                                                 : CastReach::First;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 #include "engine/physics/PhysicsScene2D.h"
 
@@ -163,11 +164,19 @@ private:
         retune();
     }
 
+    // A record that names its collider by handle finds the collider's registration order
+    // through it; any other keeps that order beside the hits.
+    static constexpr bool kNamesHandle = [] {
+        if constexpr (requires { Hit::collider; }) return std::is_same_v<decltype(Hit::collider), ColliderHandle>;
+        else return false;
+    }();
+
     // Whether a hit at `distance` of the collider registered as `serial` goes before kept hit k.
     bool before(float distance, std::uint64_t serial, int k) const {
         const float other = hits_[k].distance;
         if (distance != other) return distance < other;
-        return serial < serials_[k];
+        if constexpr (kNamesHandle) return serial < scene_.castInfo_[hits_[k].collider.index].serial;
+        else return serial < serials_[k];
     }
 
     void offer(std::uint32_t index, const CastInfo& info, const SweepContact& contact) {
@@ -177,7 +186,7 @@ private:
         const int last = std::min(count_, cap_ - 1);
         for (int i = last; i > pos; --i) {
             hits_[i] = hits_[i - 1];
-            serials_[i] = serials_[i - 1];
+            if constexpr (!kNamesHandle) serials_[i] = serials_[i - 1];
         }
         // Field by field, which the store queue forwards better than a whole hit built apart.
         Hit& hit = hits_[pos];
@@ -186,7 +195,7 @@ private:
         hit.point = contact.point;
         hit.normal = contact.normal;
         hit.distance = contact.distance;
-        serials_[pos] = info.serial;
+        if constexpr (!kNamesHandle) serials_[pos] = info.serial;
         count_ = std::min(count_ + 1, cap_);
     }
 
@@ -227,7 +236,7 @@ int PhysicsScene2D::castInto(Vector2 origin, float radius, Vector2 direction, fl
         return 0;
     }
     if (hits.empty()) return 0;
-    if (castSerials_.size() < hits.size()) castSerials_.resize(hits.size());
+    if (castSerials_.size() < hits.size()) castSerials_.resize(hits.size());  // grown once, to the largest buffer
     // The unit direction as Vector2::normalized gives it, and 1 / the unit direction from the
     // length rather than from the unit vector, so that it need not wait for that division.
     const float length = direction.magnitude();
