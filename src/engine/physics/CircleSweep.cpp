@@ -306,6 +306,13 @@ CircleSweep::Separation CircleSweep::quadSeparation(const Quad& quad, const std:
                 return {plane, quad.normal(face), p - quad.normal(face) * plane};
         }
     }
+    return quadNearest(quad, planes, in);
+}
+
+template <class Quad>
+CircleSweep::Separation CircleSweep::quadNearest(const Quad& quad, const std::array<float, 4>& planes,
+                                                 const SweepInput& in) {
+    const Vector2 p = in.origin;
     Separation best{std::numeric_limits<float>::infinity(), Vector2::up(), quad.vertex(0)};
     // A squared distance at or above this has a root no nearer than the best, however the
     // root rounds; such a vertex is passed without taking it.
@@ -514,6 +521,43 @@ bool boxCornersComeLater(const Bounds2D& b, const BoxFaceHit& where, const Sweep
     return found;
 }
 
+// quadNearest's step for face I of the box, `plane` its plane distance in value (only its
+// magnitude and sign are taken). `farFromBest` as there: a squared distance at or above it
+// has a root no nearer than the best.
+struct BoxNearest {
+    float distance = std::numeric_limits<float>::infinity();
+    Vector2 normal = Vector2::up();
+    Vector2 point;
+    float farFromBest = std::numeric_limits<float>::infinity();
+};
+
+float farFrom(float distance) {
+    return distance > 1e-18f ? distance * distance * 1.000001f : std::numeric_limits<float>::infinity();
+}
+
+template <int I>
+void boxNearestStep(const Bounds2D& b, float plane, const SweepInput& in, BoxNearest& best) {
+    const Vector2 p = in.origin;
+    const Vector2 a = boxVertex<I>(b);
+    const Vector2 e = boxEdge<I>(b);
+    const float along = Vector2::dot(p - a, e);
+    if (along > 0.0f && along < boxEdgeLength2<I>(b)) {
+        if (plane < 0.0f) return;
+        Vector2 nrm = kBoxNormals[I];
+        const float dist = std::fabs(plane);
+        if (plane == 0.0f && Vector2::dot(nrm, in.direction) > 0.0f) nrm = -nrm;
+        if (dist < best.distance) best = {dist, nrm, p - nrm * dist, farFrom(dist)};
+        return;
+    }
+    const Vector2 v = along <= 0.0f ? a : a + e;
+    const Vector2 off = p - v;
+    const float d2 = off.sqrMagnitude();
+    if (d2 >= best.farFromBest) return;
+    const float dist = std::sqrt(d2);
+    if (!(dist < best.distance)) return;
+    best = {dist, dist > kTinyLength ? off / dist : kBoxNormals[I], v, farFrom(dist)};
+}
+
 // startContact for the separation through face I, `plane` its plane distance in value: a
 // non-zero one is the dot product bit for bit. `decided` false when the circle is clear.
 template <int I>
@@ -531,6 +575,22 @@ bool boxStartContact(const Bounds2D& b, float plane, const SweepInput& in, Sweep
 }
 
 }  // namespace
+
+// Outside the box, in reach of it, and not in front of one face clear of its ends: the
+// separation is quadNearest's search of faces and vertices, the rest as from a clear start.
+bool CircleSweep::sweepBoxNearCorner(const Bounds2D& box, const SweepInput& in, SweepContact& out, float plane0,
+                                     float plane1, float plane2, float plane3) {
+    BoxNearest nearest;
+    nearest.point = box.min;
+    boxNearestStep<0>(box, plane0, in, nearest);
+    boxNearestStep<1>(box, plane1, in, nearest);
+    boxNearestStep<2>(box, plane2, in, nearest);
+    boxNearestStep<3>(box, plane3, in, nearest);
+    bool decided = false;
+    const bool hit = startContact({nearest.distance, nearest.normal, nearest.point}, in, out, decided);
+    if (decided) return hit;
+    return sweepBoxAhead(box, in, out, plane0, plane1, plane2, plane3);
+}
 
 bool CircleSweep::sweepBox(const Bounds2D& box, const SweepInput& in, SweepContact& out) {
     const Vector2 p = in.origin;
@@ -560,10 +620,10 @@ bool CircleSweep::sweepBox(const Bounds2D& box, const SweepInput& in, SweepConta
         const bool vertical = plane0 > 0.0f || plane2 > 0.0f;
         const float plane = vertical ? std::max(plane0, plane2) : std::max(plane1, plane3);
         const float clear = vertical ? std::min(p.x - box.min.x, box.max.x - p.x) : std::min(p.y - box.min.y, box.max.y - p.y);
-        if (!(clear > 0.0f)) return sweepQuadOf(BoxByCorners(box), in, out);
+        if (!(clear > 0.0f)) return sweepBoxNearCorner(box, in, out, plane0, plane1, plane2, plane3);
         const float slack = largestMagnitude(box, p) * 0x1p-22f;
         if (!(clear * clear > 4.0f * plane * slack + 2e-6f * plane * plane + 64.0f * slack * slack))
-            return sweepQuadOf(BoxByCorners(box), in, out);
+            return sweepBoxNearCorner(box, in, out, plane0, plane1, plane2, plane3);
         if (plane0 > 0.0f) {
             hit = boxStartContact<0>(box, plane0, in, out, decided);
         } else if (plane2 > 0.0f) {

@@ -118,6 +118,9 @@ private:
     static bool sweepQuadOf(const Quad& quad, const SweepInput& in, SweepContact& out);
     template <class Quad>
     static Separation quadSeparation(const Quad& quad, const std::array<float, 4>& planes, const SweepInput& in);
+    // quadSeparation's search of the faces and vertices for the nearest, from outside.
+    template <class Quad>
+    static Separation quadNearest(const Quad& quad, const std::array<float, 4>& planes, const SweepInput& in);
     // The face contact of the earliest face, with the face and how far along it the contact is.
     struct FaceContact {
         int face = -1;
@@ -130,6 +133,9 @@ private:
     static bool cornersComeLater(const Quad& quad, const FaceContact& where, const SweepContact& best,
                                  const SweepInput& in);
     static void sweepVertices(std::span<const Vector2> vertices, const SweepInput& in, SweepContact& best, bool& found);
+    // sweepBox from a start in reach of the box but beside its faces' ends.
+    [[gnu::noinline]] static bool sweepBoxNearCorner(const Bounds2D& box, const SweepInput& in, SweepContact& out,
+                                                     float plane0, float plane1, float plane2, float plane3);
 };
 
 // Inline: set up once per cast.
