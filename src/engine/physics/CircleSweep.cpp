@@ -652,6 +652,7 @@ CircleSweep::Line::Line(const SweepInput& in)
     : origin_(in.origin),
       inverse_{in.direction.x != 0.0f ? 1.0f / in.direction.x : 0.0f, in.direction.y != 0.0f ? 1.0f / in.direction.y : 0.0f},
       moves_{in.direction.x != 0.0f, in.direction.y != 0.0f},
+      movesBoth_(moves_[0] && moves_[1]),
       // As mayReach: the 1e-3 beyond the contact slop also covers the rounding of the entry.
       grow_(in.radius + kContactSlop + 1e-3f),
       maxDistance_(in.maxDistance) {}

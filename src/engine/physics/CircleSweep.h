@@ -98,6 +98,7 @@ public:
         Vector2 origin_;
         Vector2 inverse_;  // 1 / direction per axis; 0 on an axis the line does not move along
         bool moves_[2];
+        bool movesBoth_;
         float grow_;
         float maxDistance_;
     };
@@ -143,13 +144,14 @@ inline CircleSweep::Line::Line(const SweepInput& in, Vector2 inverse)
     : origin_(in.origin),
       inverse_{in.direction.x != 0.0f ? inverse.x : 0.0f, in.direction.y != 0.0f ? inverse.y : 0.0f},
       moves_{in.direction.x != 0.0f, in.direction.y != 0.0f},
+      movesBoth_(moves_[0] && moves_[1]),
       grow_(in.radius + kContactSlop + 1e-3f),
       maxDistance_(in.maxDistance) {}
 
 // Inline: a cast asks this of every collider it passes.
 inline float CircleSweep::Line::entry(const Bounds2D& bounds) const {
     constexpr float inf = std::numeric_limits<float>::infinity();
-    if (moves_[0] && moves_[1]) {
+    if (movesBoth_) {
         // The loop below for a line that moves on both axes, without its branches: each
         // axis's pair is ordered as the swap there orders it.
         const float ax = (bounds.min.x - grow_ - origin_.x) * inverse_.x;
