@@ -180,8 +180,7 @@ bool CircleSweep::sweepConvex(std::span<const Vector2> vertices, std::span<const
 // The quad's sweep repeats sweepConvex's steps for a solid piece with four faces, in the
 // same float operations and order; the plane distances, edges and face-end limits it shares
 // between steps are the very values the general code computes each time. It reads its shape
-// through a view: a stored SolidQuad, or an unturned box known only by its corners, whose
-// edges, limits and normals come out bit for bit as makeQuad would store them.
+// through a view of the stored SolidQuad.
 namespace {
 
 // An unturned, unmirrored box's outward normals, signs of zero included, as a collider
@@ -214,33 +213,6 @@ public:
 
 private:
     const CircleSweep::SolidQuad& q_;
-};
-
-class BoxByCorners {
-public:
-    explicit BoxByCorners(const Bounds2D& b)
-        : v_{b.min, Vector2{b.max.x, b.min.y}, b.max, Vector2{b.min.x, b.max.y}} {}
-    const std::array<Vector2, 4>& vertices() const { return v_; }
-    Vector2 vertex(int i) const { return v_[static_cast<std::size_t>(i)]; }
-    Vector2 normal(int i) const { return kBoxNormals[static_cast<std::size_t>(i)]; }
-    Vector2 edge(int i) const { return vertex((i + 1) % 4) - vertex(i); }
-    float edgeLength2(int i) const {
-        const Vector2 e = edge(i);
-        return Vector2::dot(e, e);
-    }
-    float faceStart(int i) const { return kFaceStartFactor * edgeLength2(i); }
-    float faceEnd(int i) const { return kFaceEndFactor * edgeLength2(i); }
-    bool axisAligned() const { return true; }
-    float x0() const { return v_[0].x; }
-    float y0() const { return v_[0].y; }
-    float x1() const { return v_[2].x; }
-    float y1() const { return v_[2].y; }
-    float extent() const {
-        return std::max(std::max(std::fabs(v_[0].x), std::fabs(v_[2].x)), std::max(std::fabs(v_[0].y), std::fabs(v_[2].y)));
-    }
-
-private:
-    std::array<Vector2, 4> v_;
 };
 
 }  // namespace
@@ -421,13 +393,14 @@ bool CircleSweep::sweepQuad(const SolidQuad& quad, const SweepInput& in, SweepCo
     return sweepQuadOf(StoredQuad(quad), in, out);
 }
 
-// The unturned box's sweep: step for step sweepQuadOf on BoxByCorners, without the work that
-// cannot change its answer. Face i runs from vertex i to vertex i + 1 (bottom, right, top,
-// left), its normal has one non-zero coordinate, so:
+// The unturned box's sweep: step for step sweepQuadOf on the quad makeQuad would store for
+// the box (vertices counter-clockwise from its lower left, an unturned box's normals), without
+// the work that cannot change its answer. Face i runs from vertex i to vertex i + 1 (bottom,
+// right, top, left) and its normal has one non-zero coordinate, so:
 // - for finite coordinates a face's plane distance is a plain difference, equal in value to
 //   the dot product the general steps take and different at most in the sign of a zero, which
 //   no comparison sees and no step lets through to the answer (a zero gap gives t = +0 either
-//   way); where a plane distance is part of the answer it is taken as the dot product;
+//   way); where a zero one would become part of the answer it is taken as the dot product;
 // - a direction approaches a face (dot product below -kGrazeEpsilon) when one coordinate is
 //   beyond kGrazeEpsilon, so only those faces are tried, in the general order;
 // - an edge's zero coordinate is a corner coordinate less itself, +0 for finite coordinates.
