@@ -457,10 +457,10 @@ void sweepBoxFace(const Bounds2D& b, float plane, const SweepInput& in, SweepCon
     where = {I, along, len2};
 }
 
-// The largest magnitude of the box's coordinates and the point's.
+// The largest magnitude of the box's coordinates and the point's: with min < max on an axis,
+// the larger magnitude of the two is the larger of -min and max.
 float largestMagnitude(const Bounds2D& b, Vector2 p) {
-    return std::max(std::max(std::max(std::fabs(b.min.x), std::fabs(b.max.x)),
-                             std::max(std::fabs(b.min.y), std::fabs(b.max.y))),
+    return std::max(std::max(std::max(-b.min.x, b.max.x), std::max(-b.min.y, b.max.y)),
                     std::max(std::fabs(p.x), std::fabs(p.y)));
 }
 
