@@ -575,8 +575,8 @@ bool CircleSweep::sweepBox(const Bounds2D& box, const SweepInput& in, SweepConta
     if (lowerBound - in.radius > kContactSlop) return sweepBoxAhead(box, in, out, plane0, plane1, plane2, plane3);
     // Within the radius and the slop of every face's plane. The separation is through the
     // first face of the largest plane distance when the centre is inside; outside, through
-    // the face it is in front of when clear of that face's ends (quadSeparation's shortcut),
-    // and anything else takes the general steps.
+    // the face it is in front of when clear of that face's ends (quadSeparation's shortcut);
+    // anywhere else it is the nearest face or vertex (sweepBoxNearCorner).
     bool decided = false;
     bool hit = false;
     if (!(lowerBound > 0.0f)) {
