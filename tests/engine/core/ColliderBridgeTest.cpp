@@ -69,6 +69,39 @@ TEST_F(ColliderBridgeTest, InactiveDisabledAndDestroyingCollidersAreNotHit) {
     EXPECT_EQ(PhysicsWorld2D::of(engine).registeredCount(), 0);
 }
 
+TEST_F(ColliderBridgeTest, CastsThatStopEarlyAgreeWithTheFullCastUpToTheHitThatDecides) {
+    // The circle starts inside one box; another lies ahead, a third far beyond, and one on
+    // the way is being destroyed.
+    GameObject& inside = box("inside", {0, 0}, 9);
+    GameObject& ahead = box("ahead", {3, 0}, 9);
+    box("far", {8, 0}, 9);
+    GameObject& going = box("going", {1.5f, 0}, 9, {0.2f, 0.2f});
+    engine.destroy(going);
+    auto* insideCollider = inside.getComponent<BoxCollider2D>();
+    std::array<CircleCastHit2D, 16> full{}, early{};
+    const int n = Physics2D::CircleCast({0, 0}, 0.1f, {1, 0}, 100.0f, -1, full);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(full[0].collider, insideCollider);
+    EXPECT_EQ(full[0].distance, 0.0f);
+    EXPECT_EQ(&full[1].collider->gameObject(), &ahead);
+    auto expectLeading = [&](int count, int leading) {
+        ASSERT_GE(count, leading);
+        for (int i = 0; i < leading; ++i) {
+            EXPECT_EQ(early[i].collider, full[i].collider) << i;
+            EXPECT_EQ(early[i].distance, full[i].distance) << i;
+            EXPECT_EQ(early[i].centroid, full[i].centroid) << i;
+            EXPECT_EQ(early[i].normal, full[i].normal) << i;
+            EXPECT_EQ(early[i].point, full[i].point) << i;
+        }
+    };
+    // Looking ahead: the overlap, then the first box moved into.
+    expectLeading(Physics2D::CircleCastUntilFirstAhead({0, 0}, 0.1f, {1, 0}, 100.0f, -1, early), 2);
+    // Past the box it starts in: the same two.
+    expectLeading(Physics2D::CircleCastUntilFirst({0, 0}, 0.1f, {1, 0}, 100.0f, -1, early, insideCollider), 2);
+    // Passing nothing, the overlap decides.
+    expectLeading(Physics2D::CircleCastUntilFirst({0, 0}, 0.1f, {1, 0}, 100.0f, -1, early, nullptr), 1);
+}
+
 TEST_F(ColliderBridgeTest, MovesReachQueriesOnlyWhenSynced) {
     GameObject& a = box("a", {4, 0}, 9);
     a.transform().setPosition({4, 5, 0});
