@@ -104,4 +104,62 @@ TEST_F(UpdatePassTest, SwitchesAreReadEveryFrameWhateverHooksAreLeftOut) {
     EXPECT_EQ(log, (Log{"u", "late", "u", "late"}));
 }
 
+// A paused update leaves the pass; resumed, the behaviour runs in its own place again, in
+// the same pass when that place is still ahead. Late updates go on throughout.
+struct Both : Updater {
+    using Updater::Updater;
+    void lateUpdate() override { log->push_back(id + "-late"); }
+};
+
+TEST_F(UpdatePassTest, APausedUpdateIsSkippedAndResumesInItsPlace) {
+    Updater& a = add("a");
+    Updater& b = add("b");
+    auto& c = engine.createObject("c").addComponent<Both>(&log, "c");
+    b.setUpdatePaused(true);
+    c.setUpdatePaused(true);
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "c-late"}));
+    log.clear();
+    // Resumed by one earlier in the pass: runs in this pass, after it.
+    a.once = [&] { c.setUpdatePaused(false); };
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "c", "c-late"}));
+    log.clear();
+    // Resumed by one later in the pass: its place has gone by, so the next pass.
+    c.once = [&] { b.setUpdatePaused(false); };
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "c", "c-late"}));
+    log.clear();
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "b", "c", "c-late"}));
+    log.clear();
+    // Pausing itself in its own update, or one further on, takes effect at once.
+    a.once = [&] { c.setUpdatePaused(true); };
+    b.once = [&] { b.setUpdatePaused(true); };
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "b", "c-late"}));
+    log.clear();
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "c-late"}));
+    EXPECT_TRUE(b.updatePaused());
+}
+
+TEST_F(UpdatePassTest, PausedBeforeItsFirstFrameAndGoneWhilePausedAreBothKeptRight) {
+    GameObject& held = engine.createObject("held");
+    held.setActive(false);
+    auto& early = held.addComponent<Updater>(&log, "early");
+    early.setUpdatePaused(true);  // not yet in the pass
+    Updater& x = add("x");
+    held.setActive(true);
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"x"}));
+    early.setUpdatePaused(false);
+    x.setUpdatePaused(true);
+    engine.destroy(x.gameObject());
+    engine.step(0.01f);
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"x", "early", "early"}));
+    EXPECT_EQ(engine.behaviourCount(), 1u);
+}
+
 }  // namespace
