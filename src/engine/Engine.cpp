@@ -76,13 +76,14 @@ void Engine::stepSuspended(float unscaledDt) {
 void Engine::runHooks(Phase phase) {
     // The hooks of the phase as they stand now: one removed meanwhile still runs, one added
     // waits for the next frame. The lists are kept per nesting depth and reused.
+    const std::vector<std::unique_ptr<Hook>>& hooks = hooks_[static_cast<std::size_t>(phase)];
+    if (hooks.empty()) return;
     if (hookRunDepth_ >= hookRuns_.size()) hookRuns_.resize(hookRunDepth_ + 1);
-    std::vector<std::shared_ptr<Hook>>& run = hookRuns_[hookRunDepth_++];
-    for (auto& h : hooks_)
-        if (h->phase == phase) run.push_back(h);
+    std::vector<Hook*>& run = hookRuns_[hookRunDepth_++];
+    for (const auto& h : hooks) run.push_back(h.get());
     for (std::size_t i = 0; i < run.size(); ++i) run[i]->fn();
     run.clear();
-    --hookRunDepth_;
+    if (--hookRunDepth_ == 0 && !retiredHooks_.empty()) retiredHooks_.clear();
 }
 
 template <bool Late>
@@ -165,12 +166,18 @@ void Engine::dropGoneBehaviours() {
 
 int Engine::addHook(Phase phase, std::function<void()> fn) {
     int id = nextHookId_++;
-    hooks_.push_back(std::make_shared<Hook>(Hook{id, phase, std::move(fn)}));
+    hooks_[static_cast<std::size_t>(phase)].push_back(std::make_unique<Hook>(Hook{id, phase, std::move(fn)}));
     return id;
 }
 
 void Engine::removeHook(int id) {
-    std::erase_if(hooks_, [id](const std::shared_ptr<Hook>& h) { return h->id == id; });
+    for (auto& hooks : hooks_) {
+        auto it = std::find_if(hooks.begin(), hooks.end(), [id](const std::unique_ptr<Hook>& h) { return h->id == id; });
+        if (it == hooks.end()) continue;
+        if (hookRunDepth_ > 0) retiredHooks_.push_back(std::move(*it));
+        hooks.erase(it);
+        return;
+    }
 }
 
 void Engine::registerBehaviour(Behaviour& b) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -172,8 +173,12 @@ private:
     std::size_t goneRegistered_ = 0;
     PassList updates_, lateUpdates_;
     std::size_t updatePassDepth_ = 0;
-    std::vector<std::shared_ptr<Hook>> hooks_;
-    std::deque<std::vector<std::shared_ptr<Hook>>> hookRuns_;  // a deque: growing keeps the outer runs in place
+    // The hooks of each phase, in the order they were added. One removed while hooks run is
+    // kept (retired) until the outermost run ends, so a run that listed it can still call it.
+    static constexpr std::size_t kPhaseCount = static_cast<std::size_t>(Phase::Render) + 1;
+    std::array<std::vector<std::unique_ptr<Hook>>, kPhaseCount> hooks_;
+    std::vector<std::unique_ptr<Hook>> retiredHooks_;
+    std::deque<std::vector<Hook*>> hookRuns_;  // a deque: growing keeps the outer runs in place
     std::size_t hookRunDepth_ = 0;
     int nextHookId_ = 1;
     std::vector<WeakRef<GameObject>> destroyObjects_;

@@ -188,15 +188,18 @@ engine::Routine ObjectBrick::etorUpdateHPText(std::int32_t prevHP) {
     showHP(healthPoint_);
 }
 
+inline const engine::Color& ObjectBrick::bandColor(const IPlayTables& tables, std::int32_t highest) const {
+    // The band colours are fixed once the tables are loaded.
+    const HealthColorMemo& memo = healthColorMemo_;
+    if (memo.Tables == &tables && memo.HighestHP == highest && healthPoint_ >= memo.LowHP && healthPoint_ <= memo.HighHP)
+        return memo.TheColor;
+    return lookUpHealthColor(tables, highest);
+}
+
 inline const engine::Color& ObjectBrick::healthColor() const {
     const IPlayTables* tables = world_ ? world_->Context().Tables : nullptr;
     if (!tables) return TheRenderers[0].TheColor;
-    // The band colours are fixed once the tables are loaded.
-    const HealthColorMemo& memo = healthColorMemo_;
-    const std::int32_t highest = world_->HighestBrickHP();
-    if (memo.Tables == tables && memo.HighestHP == highest && healthPoint_ >= memo.LowHP && healthPoint_ <= memo.HighHP)
-        return memo.TheColor;
-    return lookUpHealthColor(*tables, highest);
+    return bandColor(*tables, world_->HighestBrickHP());
 }
 
 const engine::Color& ObjectBrick::lookUpHealthColor(const IPlayTables& tables, std::int32_t highest) const {
@@ -529,6 +532,40 @@ void ObjectBrick::spawnEffect(engine::ObjectPool* pool, bool scaleByScreen) {
 
 // --- Hit response --------------------------------------------------------------------------
 
+[[gnu::always_inline]] inline void ObjectBrick::startHitPulse(long long frame, const engine::Color& from) {
+    HPText.LocalScale = {1.0f, 1.0f, 1.0f};
+    triggerHit_.From = from;
+    triggerHit_.To = world_ ? world_->Context().Scene.TriggerColor : engine::Color::white();
+    triggerHit_.Elapsed = 0.0f;
+    // The first step is the caller's; the rest follow from the next frame on.
+    triggerHit_.Running = true;
+    triggerHit_.StartedAfterFadeIn = true;
+    triggerHit_.StartFrame = frame;
+    resumeUpdate();
+}
+
+[[gnu::always_inline]] inline void ObjectBrick::takeHit(std::int32_t attackPoint, long long frame) {
+    // As startHitPulse(frame), showHP and colorize() in turn, with the tables looked up once.
+    const bool tint = colorize_ && !TheRenderers.empty();
+    const IPlayTables* tables = tint && world_ ? world_->Context().Tables : nullptr;
+    const std::int32_t highest = tables ? world_->HighestBrickHP() : 0;
+    // The pulse's first step (scale 1, the colour before the hit) is not shown: the colour
+    // after the damage below takes its place at once.
+    if (HPText.Present) {
+        if (TheRenderers.empty())
+            startHitPulse(frame, engine::Color::white());
+        else
+            startHitPulse(frame, tables ? bandColor(*tables, highest) : TheRenderers[0].TheColor);
+    }
+    healthPoint_ = std::max(0, healthPoint_ - attackPoint);
+    if (HPText.Present) showHP(healthPoint_);
+    if (tables) TheRenderers[0].TheColor = bandColor(*tables, highest);
+    if (healthPoint_ < 1 && !isDestroying_) {
+        if (world_->Context().Services) world_->Context().Services->PlaySFX(Constant::AudEffID_BrickDestroy);
+        Destroy(true);
+    }
+}
+
 void ObjectBrick::resetDamageBookkeeping() {
     // Clearing an empty set still wipes its buckets; most bricks were not hit by an action.
     if (!damageActionGridCache_.empty()) damageActionGridCache_.clear();
@@ -637,19 +674,6 @@ void ObjectBrick::onTriggerCommon(std::int32_t attackPoint, bool fromAction) {
     takeHit(attackPoint, engine::Time::frameCount());
 }
 
-void ObjectBrick::takeHit(std::int32_t attackPoint, long long frame) {
-    // The pulse's first step (scale 1, the colour before the hit) is not shown: the colour
-    // after the damage below takes its place at once.
-    if (HPText.Present) startHitPulse(frame);
-    healthPoint_ = std::max(0, healthPoint_ - attackPoint);
-    if (HPText.Present) showHP(healthPoint_);
-    colorize();
-    if (healthPoint_ < 1 && !isDestroying_) {
-        if (world_->Context().Services) world_->Context().Services->PlaySFX(Constant::AudEffID_BrickDestroy);
-        Destroy(true);
-    }
-}
-
 void ObjectBrick::onItemTriggered() {
     world_->OnProcessItemTypeBrick(horzIndex_, vertIndex_, blockData_);
     isItemTriggered_ = true;
@@ -695,17 +719,9 @@ void ObjectBrick::DoTriggerHit() {
 }
 
 void ObjectBrick::startHitPulse(long long frame) {
-    HPText.LocalScale = {1.0f, 1.0f, 1.0f};
-    // The body's colour as UpdateColorize leaves it.
-    triggerHit_.From = TheRenderers.empty() ? engine::Color::white()
-                                            : (colorize_ ? healthColor() : TheRenderers[0].TheColor);
-    triggerHit_.To = world_ ? world_->Context().Scene.TriggerColor : engine::Color::white();
-    triggerHit_.Elapsed = 0.0f;
-    // The first step is the caller's; the rest follow from the next frame on.
-    triggerHit_.Running = true;
-    triggerHit_.StartedAfterFadeIn = true;
-    triggerHit_.StartFrame = frame;
-    resumeUpdate();
+    // From the body's colour as UpdateColorize leaves it.
+    startHitPulse(frame, TheRenderers.empty() ? engine::Color::white()
+                                              : (colorize_ ? healthColor() : TheRenderers[0].TheColor));
 }
 
 void ObjectBrick::stepTriggerHit() {

@@ -131,6 +131,7 @@ private:
     // By reference: the remembered colour is copied whole rather than handed back in halves.
     const engine::Color& healthColor() const;
     const engine::Color& lookUpHealthColor(const IPlayTables& tables, std::int32_t highest) const;
+    const engine::Color& bandColor(const IPlayTables& tables, std::int32_t highest) const;
 
     void actAppearanceState();
     void BT_AppearanceState();
@@ -158,6 +159,7 @@ private:
 
     void DoTriggerHit();
     void startHitPulse(long long frame);
+    void startHitPulse(long long frame, const engine::Color& from);
     void stepTriggerHit();
     void advanceHitPulse();
     bool hitPulseColorHolds() const;

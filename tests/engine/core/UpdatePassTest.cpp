@@ -162,4 +162,38 @@ TEST_F(UpdatePassTest, PausedBeforeItsFirstFrameAndGoneWhilePausedAreBothKeptRig
     EXPECT_EQ(engine.behaviourCount(), 1u);
 }
 
+// Hooks run in their phase in the order they were added; one removed by an earlier hook of
+// the same run still runs that time, one added during a run waits for the next frame, and a
+// hook may remove itself.
+TEST_F(UpdatePassTest, HooksRemovedOrAddedDuringARunKeepThatRunAsItStood) {
+    int second = 0, third = 0, added = 0;
+    int secondId = 0, thirdId = 0, selfId = 0;
+    engine.addHook(Engine::Phase::Routines, [&] {
+        log.push_back("first");
+        if (secondId) {
+            engine.removeHook(secondId);
+            secondId = 0;
+            engine.addHook(Engine::Phase::Routines, [&] { ++added; });
+        }
+    });
+    secondId = engine.addHook(Engine::Phase::Routines, [&] { ++second; });
+    thirdId = engine.addHook(Engine::Phase::Routines, [&] { ++third; });
+    selfId = engine.addHook(Engine::Phase::LateUpdate, [&] {
+        log.push_back("once");
+        engine.removeHook(selfId);
+    });
+    add("u");
+    engine.step(0.01f);
+    EXPECT_EQ(second, 1) << "removed during the run, it still ran";
+    EXPECT_EQ(added, 0) << "added during the run, it waits";
+    engine.step(0.01f);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(third, 2);
+    engine.removeHook(thirdId);
+    engine.step(0.01f);
+    EXPECT_EQ(third, 2);
+    EXPECT_EQ(log, (Log{"u", "first", "once", "u", "first", "u", "first"}));
+}
+
 }  // namespace
