@@ -13,6 +13,11 @@ void Behaviour::update() { plainHookRan_ = true; }
 
 void Behaviour::lateUpdate() { plainHookRan_ = true; }
 
+void Behaviour::changeUpdatePaused(bool paused) {
+    updatePaused_ = paused;
+    if (engine_) engine_->noteUpdatePaused(*this);
+}
+
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

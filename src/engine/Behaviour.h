@@ -24,6 +24,15 @@ public:
     virtual void update();
     virtual void lateUpdate();
 
+    // A behaviour whose update has nothing to do for now may leave the update pass: the pass
+    // then steps over it without reading it. Resumed, it runs again in its usual place (the
+    // creation order), from the next entry of the pass on, even within the pass under way.
+    // Late updates are not affected.
+    void setUpdatePaused(bool paused) {
+        if (updatePaused_ != paused) changeUpdatePaused(paused);
+    }
+    bool updatePaused() const { return updatePaused_; }
+
     // Starts a routine owned by this behaviour; its first step runs at once.
     RoutineHandle startRoutine(Routine routine);
     void stopRoutine(RoutineHandle& handle);
@@ -32,11 +41,19 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    void changeUpdatePaused(bool paused);
+
     bool enabled_ = true;
+    bool updatePaused_ = false;
     bool registered_ = false;
     bool plainHookRan_ = false;  // set by the hooks above, so the engine learns which are not overridden
     Engine* engine_ = nullptr;   // the engine whose update passes list this behaviour
-    std::size_t updateSlot_ = 0;  // its place in that list
+    // Its places in that engine's lists: all behaviours, the update pass, the late pass
+    // (kNoSlot once a pass has found its hook to be the plain one here).
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    std::size_t registrySlot_ = kNoSlot;
+    std::size_t updateSlot_ = kNoSlot;
+    std::size_t lateSlot_ = kNoSlot;
 };
 
 }  // namespace engine

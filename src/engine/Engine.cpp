@@ -34,8 +34,8 @@ Engine::~Engine() {
     scenes_.clear();
     eventSystem_.reset();
     // Behaviours living on outside the scenes no longer have this engine to leave.
-    for (Registered& r : behaviours_)
-        if (r.behaviour) r.behaviour->engine_ = nullptr;
+    for (Behaviour* b : registry_)
+        if (b) b->engine_ = nullptr;
     if (s_current == this) s_current = nullptr;
 }
 
@@ -50,12 +50,12 @@ void Engine::step(float unscaledDt) {
     input_->beginFrame(*this);
     runHooks(Phase::Input);
     mainThread_.drain();
-    runUpdates(false);
+    runUpdates<false>();
     runHooks(Phase::Update);
     runHooks(Phase::Routines);
     delayed_.tick();
     scheduler_.tick();
-    runUpdates(true);
+    runUpdates<true>();
     runHooks(Phase::LateUpdate);
     flushDestroyed();
     runHooks(Phase::Destroy);
@@ -76,73 +76,133 @@ void Engine::stepSuspended(float unscaledDt) {
 void Engine::runHooks(Phase phase) {
     // The hooks of the phase as they stand now: one removed meanwhile still runs, one added
     // waits for the next frame. The lists are kept per nesting depth and reused.
+    const std::vector<std::unique_ptr<Hook>>& hooks = hooks_[static_cast<std::size_t>(phase)];
+    if (hooks.empty()) return;
     if (hookRunDepth_ >= hookRuns_.size()) hookRuns_.resize(hookRunDepth_ + 1);
-    std::vector<std::shared_ptr<Hook>>& run = hookRuns_[hookRunDepth_++];
-    for (auto& h : hooks_)
-        if (h->phase == phase) run.push_back(h);
+    std::vector<Hook*>& run = hookRuns_[hookRunDepth_++];
+    for (const auto& h : hooks) run.push_back(h.get());
     for (std::size_t i = 0; i < run.size(); ++i) run[i]->fn();
     run.clear();
-    --hookRunDepth_;
+    if (--hookRunDepth_ == 0 && !retiredHooks_.empty()) retiredHooks_.clear();
 }
 
-void Engine::runUpdates(bool late) {
+template <bool Late>
+void Engine::runUpdates() {
     // Behaviours registered during the pass wait for the next one. Entries are read by index
-    // (the list may grow meanwhile). A behaviour that is gone has cleared its entry, so the
-    // pass reads only the list and the behaviours it runs.
+    // (the list may grow meanwhile). A behaviour that is gone or paused has marked its entry,
+    // so the pass reads only the list and the behaviours it runs.
+    PassList& list = Late ? lateUpdates_ : updates_;
     ++updatePassDepth_;
-    const std::size_t n = behaviours_.size();
+    const std::size_t n = list.entries.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const Registered& r = behaviours_[i];
+        const Registered r = list.entries[i];
+        if (r.bits & (kGone | kPaused)) continue;
         Behaviour* b = r.behaviour;
-        if (!b || (late ? r.plainLateUpdate : r.plainUpdate)) continue;
-        // As isActiveAndEnabled(), read in the order that leaves the object's own fields first.
-        if (b->isDestroying() || !b->created_ || !b->enabled_ || !b->owner_ || !b->owner_->activeInHierarchy())
+        // As isActiveAndEnabled(): onEnable was sent and not yet matched by onDisable exactly
+        // while the object is active in the hierarchy and the behaviour created and enabled,
+        // and the destroy mark is set before either changes. Read so, the behaviour's own
+        // fields tell it without its object.
+        if (b->isDestroying() || !b->enableNotified_ || !b->enabled_) continue;
+        if (r.bits & kProbed) {
+            if constexpr (Late)
+                b->lateUpdate();
+            else
+                b->update();
             continue;
+        }
         b->plainHookRan_ = false;
-        if (late)
+        if constexpr (Late)
             b->lateUpdate();
         else
             b->update();
         // The hook may have ended its behaviour (a scene unloaded) and grown the list.
-        Registered& after = behaviours_[i];
-        if (after.behaviour == b && b->plainHookRan_) (late ? after.plainLateUpdate : after.plainUpdate) = true;
+        Registered& after = list.entries[i];
+        if (after.behaviour != b) continue;
+        if (b->plainHookRan_)
+            leavePass(list, Late ? b->lateSlot_ : b->updateSlot_);
+        else
+            after.bits |= kProbed;
     }
     --updatePassDepth_;
-    if (goneBehaviours_ > 0 && updatePassDepth_ == 0) dropGoneBehaviours();
+    if (updatePassDepth_ == 0) dropGoneBehaviours();
+}
+
+void Engine::leavePass(PassList& list, std::size_t& slot) {
+    if (slot == Behaviour::kNoSlot) return;
+    list.entries[slot] = {nullptr, kGone};
+    ++list.gone;
+    slot = Behaviour::kNoSlot;
+}
+
+void Engine::compactPass(PassList& list, std::size_t Behaviour::*slot) {
+    if (list.gone == 0) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.entries.size(); ++i) {
+        const Registered r = list.entries[i];
+        if (!r.behaviour) continue;
+        list.entries[kept] = r;
+        r.behaviour->*slot = kept;
+        ++kept;
+    }
+    list.entries.resize(kept);
+    list.gone = 0;
 }
 
 void Engine::dropGoneBehaviours() {
+    compactPass(updates_, &Behaviour::updateSlot_);
+    compactPass(lateUpdates_, &Behaviour::lateSlot_);
+    // The full list is read only at the engine's end: it is tidied once half of it is gone.
+    if (goneRegistered_ == 0 || goneRegistered_ * 2 < registry_.size()) return;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        if (!behaviours_[i].behaviour) continue;
-        behaviours_[kept] = behaviours_[i];
-        behaviours_[kept].behaviour->updateSlot_ = kept;
+    for (Behaviour* b : registry_) {
+        if (!b) continue;
+        registry_[kept] = b;
+        b->registrySlot_ = kept;
         ++kept;
     }
-    behaviours_.resize(kept);
-    goneBehaviours_ = 0;
+    registry_.resize(kept);
+    goneRegistered_ = 0;
 }
 
 int Engine::addHook(Phase phase, std::function<void()> fn) {
     int id = nextHookId_++;
-    hooks_.push_back(std::make_shared<Hook>(Hook{id, phase, std::move(fn)}));
+    hooks_[static_cast<std::size_t>(phase)].push_back(std::make_unique<Hook>(Hook{id, phase, std::move(fn)}));
     return id;
 }
 
 void Engine::removeHook(int id) {
-    std::erase_if(hooks_, [id](const std::shared_ptr<Hook>& h) { return h->id == id; });
+    for (auto& hooks : hooks_) {
+        auto it = std::find_if(hooks.begin(), hooks.end(), [id](const std::unique_ptr<Hook>& h) { return h->id == id; });
+        if (it == hooks.end()) continue;
+        if (hookRunDepth_ > 0) retiredHooks_.push_back(std::move(*it));
+        hooks.erase(it);
+        return;
+    }
 }
 
 void Engine::registerBehaviour(Behaviour& b) {
     b.engine_ = this;
-    b.updateSlot_ = behaviours_.size();
-    behaviours_.push_back({&b});
+    b.registrySlot_ = registry_.size();
+    registry_.push_back(&b);
+    b.updateSlot_ = updates_.entries.size();
+    updates_.entries.push_back({&b, b.updatePaused_ ? std::uint8_t{kPaused} : std::uint8_t{0}});
+    b.lateSlot_ = lateUpdates_.entries.size();
+    lateUpdates_.entries.push_back({&b});
 }
 
 void Engine::unregisterBehaviour(Behaviour& b) {
-    behaviours_[b.updateSlot_].behaviour = nullptr;
+    registry_[b.registrySlot_] = nullptr;
+    ++goneRegistered_;
+    b.registrySlot_ = Behaviour::kNoSlot;
+    leavePass(updates_, b.updateSlot_);
+    leavePass(lateUpdates_, b.lateSlot_);
     b.engine_ = nullptr;
-    ++goneBehaviours_;
+}
+
+void Engine::noteUpdatePaused(Behaviour& b) {
+    if (b.updateSlot_ == Behaviour::kNoSlot) return;
+    std::uint8_t& bits = updates_.entries[b.updateSlot_].bits;
+    bits = b.updatePaused_ ? (bits | kPaused) : (bits & ~kPaused);
 }
 
 Scene& Engine::createScene(std::string name, int buildIndex) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -122,7 +124,9 @@ public:
     // Called by GameObject when a behaviour is created, and by the behaviour when it is gone.
     void registerBehaviour(Behaviour& b);
     void unregisterBehaviour(Behaviour& b);
-    std::size_t behaviourCount() const { return behaviours_.size() - goneBehaviours_; }
+    std::size_t behaviourCount() const { return registry_.size() - goneRegistered_; }
+    // Called by a behaviour whose update pauses or resumes (Behaviour::setUpdatePaused).
+    void noteUpdatePaused(Behaviour& b);
 
 private:
     struct Hook {
@@ -130,17 +134,25 @@ private:
         Phase phase;
         std::function<void()> fn;
     };
-    // One behaviour of the update passes, in creation order; null once it is gone. The
-    // flags mark the hooks it does not override, so a pass skips it without reading it.
+    // One behaviour of an update pass, in creation order. The pass steps over an entry that is
+    // gone (null: the behaviour ended, or its hook here proved to be the plain one) or paused
+    // reading only the list. Probed: the hook ran once and is the behaviour's own.
+    enum EntryBits : std::uint8_t { kGone = 1, kPaused = 2, kProbed = 4 };
     struct Registered {
         Behaviour* behaviour;
-        bool plainUpdate = false;
-        bool plainLateUpdate = false;
+        std::uint8_t bits = 0;
+    };
+    struct PassList {
+        std::vector<Registered> entries;
+        std::size_t gone = 0;
     };
     void runHooks(Phase phase);
     void stepSuspended(float unscaledDt);
-    void runUpdates(bool late);
+    template <bool Late>
+    void runUpdates();
     void dropGoneBehaviours();
+    static void leavePass(PassList& list, std::size_t& slot);
+    static void compactPass(PassList& list, std::size_t Behaviour::*slot);
     void flushDestroyed();
 
     static inline Engine* s_current = nullptr;
@@ -156,11 +168,17 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* persistent_ = nullptr;
     Scene* active_ = nullptr;
-    std::vector<Registered> behaviours_;
-    std::size_t goneBehaviours_ = 0;
+    // Every registered behaviour (its place: registrySlot_), null once gone; and the passes.
+    std::vector<Behaviour*> registry_;
+    std::size_t goneRegistered_ = 0;
+    PassList updates_, lateUpdates_;
     std::size_t updatePassDepth_ = 0;
-    std::vector<std::shared_ptr<Hook>> hooks_;
-    std::deque<std::vector<std::shared_ptr<Hook>>> hookRuns_;  // a deque: growing keeps the outer runs in place
+    // The hooks of each phase, in the order they were added. One removed while hooks run is
+    // kept (retired) until the outermost run ends, so a run that listed it can still call it.
+    static constexpr std::size_t kPhaseCount = static_cast<std::size_t>(Phase::Render) + 1;
+    std::array<std::vector<std::unique_ptr<Hook>>, kPhaseCount> hooks_;
+    std::vector<std::unique_ptr<Hook>> retiredHooks_;
+    std::deque<std::vector<Hook*>> hookRuns_;  // a deque: growing keeps the outer runs in place
     std::size_t hookRunDepth_ = 0;
     int nextHookId_ = 1;
     std::vector<WeakRef<GameObject>> destroyObjects_;

@@ -166,4 +166,57 @@ TEST_F(BrickHitPulseTest, ABrickDestroyedMidPulseLeavesQuietly) {
     EXPECT_EQ(brickAt(5, 6), nullptr);
 }
 
+TEST_F(BrickHitPulseTest, ABrickAtRestLeavesTheUpdatePassAndAHitBringsItBack) {
+    step(2);
+    EXPECT_TRUE(brick->updatePaused()) << "settled in place, nothing to do";
+    const engine::Color before = body();
+    hit();
+    EXPECT_FALSE(brick->updatePaused());
+    expectWholePulse(before);
+    EXPECT_TRUE(brick->updatePaused()) << "the pulse settled";
+    // A new state wakes it too: the turn's drop moves it down a row.
+    brick->ChangeDropdownState();
+    EXPECT_FALSE(brick->updatePaused());
+    ASSERT_TRUE(stepUntil([&] { return brick->TheState() == ObjectBrick::State::Ready; }, 200));
+    EXPECT_EQ(brick->VertIndex(), 5);
+    step(1);
+    EXPECT_TRUE(brick->updatePaused());
+}
+
+// A brick entering the board at the top fades in from its appearance colour; a hit during the
+// fade, being the later of the two, shows its pulse over the fade, which goes on afterwards.
+class BrickFadeInPulseTest : public BrickHitPulseTest {
+protected:
+    void SetUp() override {
+        tables.SetBandColors(kBands);
+        world.Context().Scene.TriggerColor = kTrigger;
+        MapBuilder m(14);
+        m.put(5, 13, "BLK001", 41).put(1, 9, "BLK001", 100);
+        startNormal(m, 1);
+        brick = brickAt(5, 13);
+        ASSERT_NE(brick, nullptr);
+    }
+};
+
+TEST_F(BrickFadeInPulseTest, TheLaterOfFadeAndPulseSetsTheColour) {
+    brick->ChangeDropdownState();
+    // The fade waits 0.35 s, then runs for a third of a second.
+    step(30);
+    ASSERT_LT(body().a, 1.0f) << "fading in";
+    const engine::Color before = healthColour();
+    hit();
+    float elapsed = 0.0f;
+    while (true) {
+        step(1);
+        elapsed += kDt;
+        if (elapsed >= 0.1f) break;
+        expectColour(body(), lerp(before, kTrigger, elapsed / 0.1f), "pulse over the fade");
+    }
+    expectColour(body(), healthColour(), "the pulse settles");
+    step(1);
+    EXPECT_LT(body().a, 1.0f) << "the fade goes on";
+    step(30);
+    expectColour(body(), healthColour(), "faded in");
+}
+
 }  // namespace playtest

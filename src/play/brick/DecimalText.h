@@ -11,6 +11,11 @@ class DecimalText {
 public:
     // `text` holds the decimal form of `shown`; afterwards it holds that of `value`.
     static void Rewrite(std::string& text, std::int32_t shown, std::int32_t value) {
+        // The usual step, one down with the same tens: the last digit alone moves.
+        if (shown > 0 && value == shown - 1 && !text.empty() && text.back() != '0') {
+            --text.back();
+            return;
+        }
         if (shown >= 0 && value >= 0 && rewriteTail(text, static_cast<std::uint32_t>(shown),
                                                     static_cast<std::uint32_t>(value)))
             return;

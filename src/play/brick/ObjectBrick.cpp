@@ -79,6 +79,10 @@ void ObjectBrick::Init(const BlockData& aBlockData, std::int32_t aHealthPoint, s
     blockData_ = aBlockData;
     itemType_ = aBlockData.ItemTypeInt;
     actionType_ = aBlockData.ActionTypeInt;
+    contactKind_ = itemType_ == 0 && actionType_ != Constant::BrickActionTypeSteel &&
+                           actionType_ != Constant::BrickActionTypeRescueImg && !isShieldKind(actionType_)
+                       ? ContactKind::Plain
+                       : ContactKind::Other;
     colorize_ = aBlockData.IsColorize;
     healthColorMemo_ = {};
     hpTextShown_ = false;
@@ -104,8 +108,6 @@ void ObjectBrick::Init(const BlockData& aBlockData, std::int32_t aHealthPoint, s
     UpdateColorize();
     EnableBrick(vertIndex_ < 13);
     actAppearanceState();
-    // The hit pulse's routine is made here, waiting, so that hits in flight only restart it.
-    if (HPText.Present && !crtTriggerHit_.isRunning()) crtTriggerHit_ = startRoutine(etorTriggerHit());
 }
 
 void ObjectBrick::initRescueImage() {
@@ -186,15 +188,18 @@ engine::Routine ObjectBrick::etorUpdateHPText(std::int32_t prevHP) {
     showHP(healthPoint_);
 }
 
+inline const engine::Color& ObjectBrick::bandColor(const IPlayTables& tables, std::int32_t highest) const {
+    // The band colours are fixed once the tables are loaded.
+    const HealthColorMemo& memo = healthColorMemo_;
+    if (memo.Tables == &tables && memo.HighestHP == highest && healthPoint_ >= memo.LowHP && healthPoint_ <= memo.HighHP)
+        return memo.TheColor;
+    return lookUpHealthColor(tables, highest);
+}
+
 inline const engine::Color& ObjectBrick::healthColor() const {
     const IPlayTables* tables = world_ ? world_->Context().Tables : nullptr;
     if (!tables) return TheRenderers[0].TheColor;
-    // The band colours are fixed once the tables are loaded.
-    const HealthColorMemo& memo = healthColorMemo_;
-    const std::int32_t highest = world_->HighestBrickHP();
-    if (memo.Tables == tables && memo.HighestHP == highest && healthPoint_ >= memo.LowHP && healthPoint_ <= memo.HighHP)
-        return memo.TheColor;
-    return lookUpHealthColor(*tables, highest);
+    return bandColor(*tables, world_->HighestBrickHP());
 }
 
 const engine::Color& ObjectBrick::lookUpHealthColor(const IPlayTables& tables, std::int32_t highest) const {
@@ -205,11 +210,12 @@ const engine::Color& ObjectBrick::lookUpHealthColor(const IPlayTables& tables, s
     return memo.TheColor;
 }
 
-void ObjectBrick::UpdateColorize() {
+inline void ObjectBrick::colorize() {
     if (!colorize_ || TheRenderers.empty()) return;
-    colorlizeOutColor_ = healthColor();
-    TheRenderers[0].TheColor = colorlizeOutColor_;
+    TheRenderers[0].TheColor = healthColor();
 }
+
+void ObjectBrick::UpdateColorize() { colorize(); }
 
 void ObjectBrick::EnableBrick(bool enable) {
     for (auto& r : TheRenderers) r.Enabled = enable;
@@ -234,6 +240,7 @@ void ObjectBrick::actAppearanceState() {
     if (isShieldKind(actionType_)) shieldOddIndex_ = vertIndex_ % 2;
     EffDecosPlaying = HasEffDecos && !TheRenderers.empty() && TheRenderers[0].Enabled;
     state_ = State::Appearance;
+    resumeUpdate();
 }
 
 void ObjectBrick::fallOrPosition(float& targetY, bool& needPositioning, bool playDropSound) {
@@ -274,6 +281,7 @@ void ObjectBrick::actReadyState() {
         LastAnimatorTrigger = (shieldOddIndex_ + turn) % 2 == 1 ? "Off" : "On";
     }
     state_ = State::Ready;
+    if (itemType_ == Constant::BrickItemTypeRotator1) resumeUpdate();  // its arm turns
 }
 
 // --- Drop ----------------------------------------------------------------------------------
@@ -313,6 +321,7 @@ void ObjectBrick::ChangeDropdownState() {
     dropdown_.NeedPositioningState = !drops;
     EffDecosPlaying = HasEffDecos && !TheRenderers.empty() && TheRenderers[0].Enabled;
     state_ = State::Dropdown;
+    resumeUpdate();
 }
 
 void ObjectBrick::BT_DropdownState() {
@@ -354,6 +363,7 @@ void ObjectBrick::actUndoState() {
         undo_.EndColors.push_back(TheRenderers[i].TheColor);
     }
     state_ = State::Undo;
+    resumeUpdate();
 }
 
 void ObjectBrick::BT_UndoState() {
@@ -382,6 +392,7 @@ void ObjectBrick::actEnterExtraBallState() {
     if (!TheRenderers.empty()) TheRenderers[0].LocalScale = {1.0f, 1.0f, 1.0f};
     if (!TheTexts.empty()) TheTexts[0].LocalScale = {1.0f, 1.0f, 1.0f};
     state_ = State::ExtraBall;
+    resumeUpdate();
 }
 
 void ObjectBrick::BT_ExtraBallState() {
@@ -415,6 +426,7 @@ void ObjectBrick::actEnterAbsorbExtraBallState() {
     absorb_.ReturnVelocity = 0.1f;
     absorb_.MoveTargetPoint = world_ ? world_->Context().Host->BallReturnPoint() : engine::Vector2{};
     state_ = State::AbsorbExtraBall;
+    resumeUpdate();
 }
 
 void ObjectBrick::BT_AbsorbExtraBallState() {
@@ -443,15 +455,28 @@ void ObjectBrick::stepRotator() {
 
 void ObjectBrick::update() {
     btTimeData_ = engine::Time::deltaTime();
+    bool moving = true;
     switch (state_) {
         case State::Appearance: BT_AppearanceState(); break;
         case State::Dropdown: BT_DropdownState(); break;
         case State::Undo: BT_UndoState(); break;
         case State::ExtraBall: BT_ExtraBallState(); break;
         case State::AbsorbExtraBall: BT_AbsorbExtraBallState(); break;
-        default: break;
+        default: moving = false; break;
     }
     stepRotator();
+    // After the states: the pulse's colour lies over the undo fade's.
+    if (triggerHit_.Running) advanceHitPulse();
+    // A brick at rest with no pulse and no arm to turn leaves the update pass; a hit or a new
+    // state brings it back (resumeUpdate) before there is anything to do.
+    const bool turning = itemType_ == Constant::BrickItemTypeRotator1 && isReady_;
+    if (!moving && !turning && !triggerHit_.Running) setUpdatePaused(true);
+}
+
+void ObjectBrick::onDisable() {
+    // Leaving the active hierarchy stops a brick's routines; its pulse stops with them, where
+    // it stands, until the next hit.
+    if (!gameObject().activeInHierarchy()) triggerHit_.Running = false;
 }
 
 // --- Bottom test, halving, destruction -----------------------------------------------------
@@ -507,6 +532,40 @@ void ObjectBrick::spawnEffect(engine::ObjectPool* pool, bool scaleByScreen) {
 
 // --- Hit response --------------------------------------------------------------------------
 
+[[gnu::always_inline]] inline void ObjectBrick::startHitPulse(long long frame, const engine::Color& from) {
+    HPText.LocalScale = {1.0f, 1.0f, 1.0f};
+    triggerHit_.From = from;
+    triggerHit_.To = world_ ? world_->Context().Scene.TriggerColor : engine::Color::white();
+    triggerHit_.Elapsed = 0.0f;
+    // The first step is the caller's; the rest follow from the next frame on.
+    triggerHit_.Running = true;
+    triggerHit_.StartedAfterFadeIn = true;
+    triggerHit_.StartFrame = frame;
+    resumeUpdate();
+}
+
+[[gnu::always_inline]] inline void ObjectBrick::takeHit(std::int32_t attackPoint, long long frame) {
+    // As startHitPulse(frame), showHP and colorize() in turn, with the tables looked up once.
+    const bool tint = colorize_ && !TheRenderers.empty();
+    const IPlayTables* tables = tint && world_ ? world_->Context().Tables : nullptr;
+    const std::int32_t highest = tables ? world_->HighestBrickHP() : 0;
+    // The pulse's first step (scale 1, the colour before the hit) is not shown: the colour
+    // after the damage below takes its place at once.
+    if (HPText.Present) {
+        if (TheRenderers.empty())
+            startHitPulse(frame, engine::Color::white());
+        else
+            startHitPulse(frame, tables ? bandColor(*tables, highest) : TheRenderers[0].TheColor);
+    }
+    healthPoint_ = std::max(0, healthPoint_ - attackPoint);
+    if (HPText.Present) showHP(healthPoint_);
+    if (tables) TheRenderers[0].TheColor = bandColor(*tables, highest);
+    if (healthPoint_ < 1 && !isDestroying_) {
+        if (world_->Context().Services) world_->Context().Services->PlaySFX(Constant::AudEffID_BrickDestroy);
+        Destroy(true);
+    }
+}
+
 void ObjectBrick::resetDamageBookkeeping() {
     // Clearing an empty set still wipes its buckets; most bricks were not hit by an action.
     if (!damageActionGridCache_.empty()) damageActionGridCache_.clear();
@@ -515,6 +574,16 @@ void ObjectBrick::resetDamageBookkeeping() {
 
 void ObjectBrick::OnBallContact(ObjectBall& aBall, std::int32_t& reflectType) {
     reflectType = ToInt(ReflectCode::Reflect);
+    if (contactKind_ == ContactKind::Plain) {
+        // The way below, for a brick without item or armour, in one piece.
+        if (IPlayServices* sfx = world_ ? world_->Context().Services : nullptr)
+            sfx->PlaySFX(aBall.IsImpactBallState() ? Constant::AudEffID_Thunder : Constant::AudEffID_BrickHit);
+        const long long frame = engine::Time::frameCount();
+        if (!damageActionGridCache_.empty()) damageActionGridCache_.clear();
+        lastDamageActionFrameCount_ = frame;
+        takeHit(aBall.AttackPoint, frame);
+        return;
+    }
     IPlayServices* sfx = world_ ? world_->Context().Services : nullptr;
     auto play = [&](int id) { if (sfx) sfx->PlaySFX(id); };
     const int action = actionType_;
@@ -602,16 +671,7 @@ void ObjectBrick::onTriggerCommon(std::int32_t attackPoint, bool fromAction) {
         onItemTriggered();
         return;
     }
-    // The pulse's first step (scale 1, the colour before the hit) is not shown: the colour
-    // after the damage below takes its place at once.
-    if (HPText.Present) startHitPulse();
-    healthPoint_ = std::max(0, healthPoint_ - attackPoint);
-    UpdateHPText(-9999);
-    UpdateColorize();
-    if (healthPoint_ < 1 && !isDestroying_) {
-        if (world_->Context().Services) world_->Context().Services->PlaySFX(Constant::AudEffID_BrickDestroy);
-        Destroy(true);
-    }
+    takeHit(attackPoint, engine::Time::frameCount());
 }
 
 void ObjectBrick::onItemTriggered() {
@@ -654,24 +714,14 @@ void ObjectBrick::showExtraBallText(std::int32_t count) {
 void ObjectBrick::DoTriggerHit() {
     if (!HPText.Present) return;
     UpdateColorize();
-    startHitPulse();
+    startHitPulse(engine::Time::frameCount());
     stepTriggerHit();
 }
 
-void ObjectBrick::startHitPulse() {
-    HPText.LocalScale = {1.0f, 1.0f, 1.0f};
-    // The body's colour as UpdateColorize leaves it.
-    triggerHit_.From = TheRenderers.empty() ? engine::Color::white()
-                                            : (colorize_ ? healthColor() : TheRenderers[0].TheColor);
-    triggerHit_.To = world_ ? world_->Context().Scene.TriggerColor : engine::Color::white();
-    triggerHit_.Elapsed = 0.0f;
-    // Its pulse routine waits between hits and is restarted in place (the first step is the
-    // caller's, the rest follow from the next frame on, last in line as a new routine would
-    // be) instead of a new routine per hit.
-    if (crtTriggerHit_.restart()) return;
-    crtTriggerHit_.stop();
-    crtTriggerHit_ = startRoutine(etorTriggerHit());
-    crtTriggerHit_.restart();
+void ObjectBrick::startHitPulse(long long frame) {
+    // From the body's colour as UpdateColorize leaves it.
+    startHitPulse(frame, TheRenderers.empty() ? engine::Color::white()
+                                              : (colorize_ ? healthColor() : TheRenderers[0].TheColor));
 }
 
 void ObjectBrick::stepTriggerHit() {
@@ -681,19 +731,26 @@ void ObjectBrick::stepTriggerHit() {
         TheRenderers[0].TheColor = lerpColor(triggerHit_.From, triggerHit_.To, t);
 }
 
-engine::Routine ObjectBrick::etorTriggerHit() {
-    // A hit restarts it (triggerHit_ reset, the first step done) in an earlier frame.
-    while (true) {
-        co_await engine::WaitRestart{};
-        while (true) {
-            triggerHit_.Elapsed += engine::Time::deltaTime();
-            if (triggerHit_.Elapsed >= 0.1f) break;
-            stepTriggerHit();
-            co_await engine::NextFrame{};
-        }
-        HPText.LocalScale = {1.0f, 1.0f, 1.0f};
-        UpdateColorize();
+void ObjectBrick::advanceHitPulse() {
+    const long long frame = engine::Time::frameCount();
+    if (frame <= triggerHit_.StartFrame) return;  // started this frame
+    triggerHit_.ColorFrame = frame;
+    triggerHit_.Elapsed += btTimeData_;
+    if (triggerHit_.Elapsed < 0.1f) {
+        stepTriggerHit();
+        return;
     }
+    triggerHit_.Running = false;
+    HPText.LocalScale = {1.0f, 1.0f, 1.0f};
+    UpdateColorize();
+}
+
+bool ObjectBrick::hitPulseColorHolds() const {
+    return triggerHit_.StartedAfterFadeIn && triggerHit_.ColorFrame == engine::Time::frameCount();
+}
+
+void ObjectBrick::setBodyColorUnderPulse(const engine::Color& color) {
+    if (!hitPulseColorHolds()) TheRenderers[0].TheColor = color;
 }
 
 void ObjectBrick::DoTriggerItem() {
@@ -737,16 +794,17 @@ engine::Routine ObjectBrick::etorItemAppearanceFlash() {
 
 engine::Routine ObjectBrick::etorEnterAppearance(float delay) {
     UpdateColorize();
+    triggerHit_.StartedAfterFadeIn = false;
     co_await engine::WaitSeconds{delay};
     if (colorize_ && blockColorData_ && !TheRenderers.empty()) {
         float elapsed = 0.0f;
         while (elapsed < 0.334f) {
-            TheRenderers[0].TheColor = lerpColor(blockColorData_->AppearanceColor, healthColor(), elapsed / 0.334f);
+            setBodyColorUnderPulse(lerpColor(blockColorData_->AppearanceColor, healthColor(), elapsed / 0.334f));
             co_await engine::NextFrame{};
             elapsed += engine::Time::deltaTime();
         }
     }
-    UpdateColorize();
+    if (colorize_ && !TheRenderers.empty()) setBodyColorUnderPulse(healthColor());
 }
 
 }  // namespace Trelix6

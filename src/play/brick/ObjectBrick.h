@@ -117,6 +117,7 @@ public:
     engine::Vector3 CellPosition(int column, int row) const;
 
     void update() override;
+    void onDisable() override;
 
 private:
     void initRescueImage();
@@ -130,6 +131,7 @@ private:
     // By reference: the remembered colour is copied whole rather than handed back in halves.
     const engine::Color& healthColor() const;
     const engine::Color& lookUpHealthColor(const IPlayTables& tables, std::int32_t highest) const;
+    const engine::Color& bandColor(const IPlayTables& tables, std::int32_t highest) const;
 
     void actAppearanceState();
     void BT_AppearanceState();
@@ -147,6 +149,8 @@ private:
     void fallOrPosition(float& targetY, bool& needPositioning, bool playDropSound);
 
     void onTriggerCommon(std::int32_t attackPoint, bool fromAction);
+    void takeHit(std::int32_t attackPoint, long long frame);
+    void colorize();
     void onItemTriggered();
     void startExtraBallItem();
     void showExtraBallText(std::int32_t count);
@@ -154,19 +158,29 @@ private:
     void spawnEffect(engine::ObjectPool* pool, bool scaleByScreen);
 
     void DoTriggerHit();
-    void startHitPulse();
+    void startHitPulse(long long frame);
+    void startHitPulse(long long frame, const engine::Color& from);
     void stepTriggerHit();
+    void advanceHitPulse();
+    bool hitPulseColorHolds() const;
+    void setBodyColorUnderPulse(const engine::Color& color);
+    void resumeUpdate() { setUpdatePaused(false); }
     void DoTriggerItem();
-    engine::Routine etorTriggerHit();
     engine::Routine etorTriggerItem();
     engine::Routine etorItemAppearanceFlash();
     engine::Routine etorEnterAppearance(float delay);
     engine::Routine etorUpdateHPText(std::int32_t prevHP);
 
-    // The hit pulse's progress; it lives here so that a new hit restarts the running pulse.
+    // The hit pulse: a hit starts it over, and the update moves it on from the next frame.
+    // It was once a routine, and the body's fade-in routine still follows the routines'
+    // order: whichever of the two was started last sets the colour of a frame they share.
     struct TriggerHitParam {
         float Elapsed = 0.0f;
         engine::Color From, To;
+        bool Running = false;
+        bool StartedAfterFadeIn = false;
+        long long StartFrame = 0;
+        long long ColorFrame = -1;  // the last frame whose body colour it set
     };
     // The last health colour looked up and the hit points it holds for: a hit asks for the
     // colour twice, once before and once after its damage, and most hits stay in the band.
@@ -176,9 +190,13 @@ private:
         engine::Color TheColor;
     };
 
+    // How a ball's contact goes: a plain brick (no item, no armour) takes the short way.
+    enum class ContactKind : std::uint8_t { Plain, Other };
+
     // What a ball's contact reads and writes, together.
     TXWorld* world_ = nullptr;
     std::int32_t healthPoint_ = 0;
+    ContactKind contactKind_ = ContactKind::Plain;
     // blockData_'s kind, copied here by Init.
     std::int32_t itemType_ = 0, actionType_ = 0;
     bool colorize_ = false;
@@ -188,9 +206,7 @@ private:
     std::int32_t hpTextValue_ = 0;
     long long lastDamageActionFrameCount_ = -1;
     TriggerHitParam triggerHit_;
-    engine::Color colorlizeOutColor_ = engine::Color::white();
     mutable HealthColorMemo healthColorMemo_;
-    engine::RoutineHandle crtTriggerHit_;
 
     std::unordered_set<std::int32_t> damageActionGridCache_;
     BlockData blockData_;

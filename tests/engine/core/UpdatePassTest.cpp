@@ -104,4 +104,96 @@ TEST_F(UpdatePassTest, SwitchesAreReadEveryFrameWhateverHooksAreLeftOut) {
     EXPECT_EQ(log, (Log{"u", "late", "u", "late"}));
 }
 
+// A paused update leaves the pass; resumed, the behaviour runs in its own place again, in
+// the same pass when that place is still ahead. Late updates go on throughout.
+struct Both : Updater {
+    using Updater::Updater;
+    void lateUpdate() override { log->push_back(id + "-late"); }
+};
+
+TEST_F(UpdatePassTest, APausedUpdateIsSkippedAndResumesInItsPlace) {
+    Updater& a = add("a");
+    Updater& b = add("b");
+    auto& c = engine.createObject("c").addComponent<Both>(&log, "c");
+    b.setUpdatePaused(true);
+    c.setUpdatePaused(true);
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "c-late"}));
+    log.clear();
+    // Resumed by one earlier in the pass: runs in this pass, after it.
+    a.once = [&] { c.setUpdatePaused(false); };
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "c", "c-late"}));
+    log.clear();
+    // Resumed by one later in the pass: its place has gone by, so the next pass.
+    c.once = [&] { b.setUpdatePaused(false); };
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "c", "c-late"}));
+    log.clear();
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "b", "c", "c-late"}));
+    log.clear();
+    // Pausing itself in its own update, or one further on, takes effect at once.
+    a.once = [&] { c.setUpdatePaused(true); };
+    b.once = [&] { b.setUpdatePaused(true); };
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "b", "c-late"}));
+    log.clear();
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "c-late"}));
+    EXPECT_TRUE(b.updatePaused());
+}
+
+TEST_F(UpdatePassTest, PausedBeforeItsFirstFrameAndGoneWhilePausedAreBothKeptRight) {
+    GameObject& held = engine.createObject("held");
+    held.setActive(false);
+    auto& early = held.addComponent<Updater>(&log, "early");
+    early.setUpdatePaused(true);  // not yet in the pass
+    Updater& x = add("x");
+    held.setActive(true);
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"x"}));
+    early.setUpdatePaused(false);
+    x.setUpdatePaused(true);
+    engine.destroy(x.gameObject());
+    engine.step(0.01f);
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"x", "early", "early"}));
+    EXPECT_EQ(engine.behaviourCount(), 1u);
+}
+
+// Hooks run in their phase in the order they were added; one removed by an earlier hook of
+// the same run still runs that time, one added during a run waits for the next frame, and a
+// hook may remove itself.
+TEST_F(UpdatePassTest, HooksRemovedOrAddedDuringARunKeepThatRunAsItStood) {
+    int second = 0, third = 0, added = 0;
+    int secondId = 0, thirdId = 0, selfId = 0;
+    engine.addHook(Engine::Phase::Routines, [&] {
+        log.push_back("first");
+        if (secondId) {
+            engine.removeHook(secondId);
+            secondId = 0;
+            engine.addHook(Engine::Phase::Routines, [&] { ++added; });
+        }
+    });
+    secondId = engine.addHook(Engine::Phase::Routines, [&] { ++second; });
+    thirdId = engine.addHook(Engine::Phase::Routines, [&] { ++third; });
+    selfId = engine.addHook(Engine::Phase::LateUpdate, [&] {
+        log.push_back("once");
+        engine.removeHook(selfId);
+    });
+    add("u");
+    engine.step(0.01f);
+    EXPECT_EQ(second, 1) << "removed during the run, it still ran";
+    EXPECT_EQ(added, 0) << "added during the run, it waits";
+    engine.step(0.01f);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(third, 2);
+    engine.removeHook(thirdId);
+    engine.step(0.01f);
+    EXPECT_EQ(third, 2);
+    EXPECT_EQ(log, (Log{"u", "first", "once", "u", "first", "u", "first"}));
+}
+
 }  // namespace
