@@ -180,8 +180,7 @@ bool CircleSweep::sweepConvex(std::span<const Vector2> vertices, std::span<const
 // The quad's sweep repeats sweepConvex's steps for a solid piece with four faces, in the
 // same float operations and order; the plane distances, edges and face-end limits it shares
 // between steps are the very values the general code computes each time. It reads its shape
-// through a view: a stored SolidQuad, or an unturned box known only by its corners, whose
-// edges, limits and normals come out bit for bit as makeQuad would store them.
+// through a view of the stored SolidQuad.
 namespace {
 
 // An unturned, unmirrored box's outward normals, signs of zero included, as a collider
@@ -214,33 +213,6 @@ public:
 
 private:
     const CircleSweep::SolidQuad& q_;
-};
-
-class BoxByCorners {
-public:
-    explicit BoxByCorners(const Bounds2D& b)
-        : v_{b.min, Vector2{b.max.x, b.min.y}, b.max, Vector2{b.min.x, b.max.y}} {}
-    const std::array<Vector2, 4>& vertices() const { return v_; }
-    Vector2 vertex(int i) const { return v_[static_cast<std::size_t>(i)]; }
-    Vector2 normal(int i) const { return kBoxNormals[static_cast<std::size_t>(i)]; }
-    Vector2 edge(int i) const { return vertex((i + 1) % 4) - vertex(i); }
-    float edgeLength2(int i) const {
-        const Vector2 e = edge(i);
-        return Vector2::dot(e, e);
-    }
-    float faceStart(int i) const { return kFaceStartFactor * edgeLength2(i); }
-    float faceEnd(int i) const { return kFaceEndFactor * edgeLength2(i); }
-    bool axisAligned() const { return true; }
-    float x0() const { return v_[0].x; }
-    float y0() const { return v_[0].y; }
-    float x1() const { return v_[2].x; }
-    float y1() const { return v_[2].y; }
-    float extent() const {
-        return std::max(std::max(std::fabs(v_[0].x), std::fabs(v_[2].x)), std::max(std::fabs(v_[0].y), std::fabs(v_[2].y)));
-    }
-
-private:
-    std::array<Vector2, 4> v_;
 };
 
 }  // namespace
@@ -306,6 +278,13 @@ CircleSweep::Separation CircleSweep::quadSeparation(const Quad& quad, const std:
                 return {plane, quad.normal(face), p - quad.normal(face) * plane};
         }
     }
+    return quadNearest(quad, planes, in);
+}
+
+template <class Quad>
+CircleSweep::Separation CircleSweep::quadNearest(const Quad& quad, const std::array<float, 4>& planes,
+                                                 const SweepInput& in) {
+    const Vector2 p = in.origin;
     Separation best{std::numeric_limits<float>::infinity(), Vector2::up(), quad.vertex(0)};
     // A squared distance at or above this has a root no nearer than the best, however the
     // root rounds; such a vertex is passed without taking it.
@@ -414,8 +393,222 @@ bool CircleSweep::sweepQuad(const SolidQuad& quad, const SweepInput& in, SweepCo
     return sweepQuadOf(StoredQuad(quad), in, out);
 }
 
+// The unturned box's sweep: step for step sweepQuadOf on the quad makeQuad would store for
+// the box (vertices counter-clockwise from its lower left, an unturned box's normals), without
+// the work that cannot change its answer. Face i runs from vertex i to vertex i + 1 (bottom,
+// right, top, left) and its normal has one non-zero coordinate, so:
+// - for finite coordinates a face's plane distance is a plain difference, equal in value to
+//   the dot product the general steps take and different at most in the sign of a zero, which
+//   no comparison sees and no step lets through to the answer (a zero gap gives t = +0 either
+//   way); where a zero one would become part of the answer it is taken as the dot product;
+// - a direction approaches a face (dot product below -kGrazeEpsilon) when one coordinate is
+//   beyond kGrazeEpsilon, so only those faces are tried, in the general order;
+// - an edge's zero coordinate is a corner coordinate less itself, +0 for finite coordinates.
+namespace {
+
+template <int I>
+Vector2 boxVertex(const Bounds2D& b) {
+    if constexpr (I == 0) return b.min;
+    if constexpr (I == 1) return {b.max.x, b.min.y};
+    if constexpr (I == 2) return b.max;
+    return {b.min.x, b.max.y};
+}
+
+template <int I>
+Vector2 boxEdge(const Bounds2D& b) {
+    if constexpr (I == 0) return {b.max.x - b.min.x, 0.0f};
+    if constexpr (I == 1) return {0.0f, b.max.y - b.min.y};
+    if constexpr (I == 2) return {b.min.x - b.max.x, 0.0f};
+    return {0.0f, b.min.y - b.max.y};
+}
+
+// The face's edge length squared: a length squared plus +0 squared is the length squared.
+template <int I>
+float boxEdgeLength2(const Bounds2D& b) {
+    const float length = I % 2 == 0 ? b.max.x - b.min.x : b.max.y - b.min.y;
+    return length * length;
+}
+
+struct BoxFaceHit {
+    int face = -1;
+    float along = 0.0f;
+    float length2 = 0.0f;
+};
+
+// quadFaces' step for a face the direction approaches, `plane` its plane distance in value.
+// The best contact so far is kept in `best` itself, which is written only on a contact.
+template <int I>
+void sweepBoxFace(const Bounds2D& b, float plane, const SweepInput& in, SweepContact& best, bool& found,
+                  BoxFaceHit& where) {
+    const Vector2 nrm = kBoxNormals[I];
+    const float approach = Vector2::dot(in.direction, nrm);
+    const float gap = plane - in.radius;
+    if (gap < -CircleSweep::kContactSlop) return;
+    const float t = std::max(0.0f, gap / -approach);
+    if (t > in.maxDistance || (found && t >= best.distance)) return;
+    const Vector2 v = boxVertex<I>(b);
+    const Vector2 e = boxEdge<I>(b);
+    const float len2 = boxEdgeLength2<I>(b);
+    const Vector2 c = in.origin + in.direction * t;
+    const float along = Vector2::dot(c - v, e);
+    if (along < kFaceStartFactor * len2 || along > kFaceEndFactor * len2) return;
+    best = {t, nrm, v + e * std::clamp(along / len2, 0.0f, 1.0f)};
+    found = true;
+    where = {I, along, len2};
+}
+
+// The largest magnitude of the box's coordinates and the point's: with min < max on an axis,
+// the larger magnitude of the two is the larger of -min and max.
+float largestMagnitude(const Bounds2D& b, Vector2 p) {
+    return std::max(std::max(std::max(-b.min.x, b.max.x), std::max(-b.min.y, b.max.y)),
+                    std::max(std::fabs(p.x), std::fabs(p.y)));
+}
+
+// cornersComeLater for the box's face contact.
+bool boxCornersComeLater(const Bounds2D& b, const BoxFaceHit& where, const SweepContact& best, const SweepInput& in) {
+    if (best.distance == 0.0f) return true;
+    const float len2 = where.length2;
+    const float fromEnds = std::min(where.along, len2 - where.along);
+    const float depth = where.face % 2 == 0 ? b.max.y - b.min.y : b.max.x - b.min.x;
+    const float reach = largestMagnitude(b, in.origin);
+    const float tolerance = 1e-3f * (1.0f + best.distance + in.radius) + 1e-5f * reach;
+    return fromEnds > 0.0f && depth > tolerance &&
+           fromEnds * fromEnds > (2.0f * in.radius * tolerance + tolerance * tolerance) * len2 * 1.00001f;
+}
+
+// Faces, then corners unless they come later, from a start clear of the box (or too far
+// from it to be in contact). Writes `out` only on a contact.
+[[gnu::noinline]] bool sweepBoxAhead(const Bounds2D& box, const SweepInput& in, SweepContact& out, float plane0,
+                                     float plane1, float plane2, float plane3) {
+    // A circle that does not move approaches no face, nor any vertex (it closes in at 0).
+    const Vector2 d = in.direction;
+    bool found = false;
+    BoxFaceHit where;
+    if (d.y > CircleSweep::kGrazeEpsilon) sweepBoxFace<0>(box, plane0, in, out, found, where);
+    if (d.x < -CircleSweep::kGrazeEpsilon) sweepBoxFace<1>(box, plane1, in, out, found, where);
+    if (d.y < -CircleSweep::kGrazeEpsilon) sweepBoxFace<2>(box, plane2, in, out, found, where);
+    if (d.x > CircleSweep::kGrazeEpsilon) sweepBoxFace<3>(box, plane3, in, out, found, where);
+    if (found && boxCornersComeLater(box, where, out, in)) return true;
+    const std::array<Vector2, 4> corners{boxVertex<0>(box), boxVertex<1>(box), boxVertex<2>(box), boxVertex<3>(box)};
+    sweepVerticesOf(corners, in, out, found);
+    return found;
+}
+
+// quadNearest's step for face I of the box, `plane` its plane distance in value (only its
+// magnitude and sign are taken). `farFromBest` as there: a squared distance at or above it
+// has a root no nearer than the best.
+struct BoxNearest {
+    float distance = std::numeric_limits<float>::infinity();
+    Vector2 normal = Vector2::up();
+    Vector2 point;
+    float farFromBest = std::numeric_limits<float>::infinity();
+};
+
+float farFrom(float distance) {
+    return distance > 1e-18f ? distance * distance * 1.000001f : std::numeric_limits<float>::infinity();
+}
+
+template <int I>
+void boxNearestStep(const Bounds2D& b, float plane, const SweepInput& in, BoxNearest& best) {
+    const Vector2 p = in.origin;
+    const Vector2 a = boxVertex<I>(b);
+    const Vector2 e = boxEdge<I>(b);
+    const float along = Vector2::dot(p - a, e);
+    if (along > 0.0f && along < boxEdgeLength2<I>(b)) {
+        if (plane < 0.0f) return;
+        Vector2 nrm = kBoxNormals[I];
+        const float dist = std::fabs(plane);
+        if (plane == 0.0f && Vector2::dot(nrm, in.direction) > 0.0f) nrm = -nrm;
+        if (dist < best.distance) best = {dist, nrm, p - nrm * dist, farFrom(dist)};
+        return;
+    }
+    const Vector2 v = along <= 0.0f ? a : a + e;
+    const Vector2 off = p - v;
+    const float d2 = off.sqrMagnitude();
+    if (d2 >= best.farFromBest) return;
+    const float dist = std::sqrt(d2);
+    if (!(dist < best.distance)) return;
+    best = {dist, dist > kTinyLength ? off / dist : kBoxNormals[I], v, farFrom(dist)};
+}
+
+// startContact for the separation through face I, `plane` its plane distance in value: a
+// non-zero one is the dot product bit for bit. `decided` false when the circle is clear.
+template <int I>
+bool boxStartContact(const Bounds2D& b, float plane, const SweepInput& in, SweepContact& out, bool& decided) {
+    const Vector2 nrm = kBoxNormals[I];
+    if (plane == 0.0f) plane = Vector2::dot(nrm, in.origin - boxVertex<I>(b));
+    const float gap = plane - in.radius;
+    decided = gap <= CircleSweep::kContactSlop;
+    if (gap < -CircleSweep::kContactSlop ||
+        (decided && Vector2::dot(in.direction, nrm) < -CircleSweep::kGrazeEpsilon)) {
+        out = {0.0f, nrm, in.origin - nrm * plane};
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Outside the box, in reach of it, and not in front of one face clear of its ends: the
+// separation is quadNearest's search of faces and vertices, the rest as from a clear start.
+bool CircleSweep::sweepBoxNearCorner(const Bounds2D& box, const SweepInput& in, SweepContact& out, float plane0,
+                                     float plane1, float plane2, float plane3) {
+    BoxNearest nearest;
+    nearest.point = box.min;
+    boxNearestStep<0>(box, plane0, in, nearest);
+    boxNearestStep<1>(box, plane1, in, nearest);
+    boxNearestStep<2>(box, plane2, in, nearest);
+    boxNearestStep<3>(box, plane3, in, nearest);
+    bool decided = false;
+    const bool hit = startContact({nearest.distance, nearest.normal, nearest.point}, in, out, decided);
+    if (decided) return hit;
+    return sweepBoxAhead(box, in, out, plane0, plane1, plane2, plane3);
+}
+
 bool CircleSweep::sweepBox(const Bounds2D& box, const SweepInput& in, SweepContact& out) {
-    return sweepQuadOf(BoxByCorners(box), in, out);
+    const Vector2 p = in.origin;
+    const float plane0 = box.min.y - p.y;
+    const float plane1 = p.x - box.max.x;
+    const float plane2 = p.y - box.max.y;
+    const float plane3 = box.min.x - p.x;
+    const float lowerBound = std::max(std::max(plane0, plane1), std::max(plane2, plane3));
+    if (lowerBound - in.radius > kContactSlop) return sweepBoxAhead(box, in, out, plane0, plane1, plane2, plane3);
+    // Within the radius and the slop of every face's plane. The separation is through the
+    // first face of the largest plane distance when the centre is inside; outside, through
+    // the face it is in front of when clear of that face's ends (quadSeparation's shortcut);
+    // anywhere else it is the nearest face or vertex (sweepBoxNearCorner).
+    bool decided = false;
+    bool hit = false;
+    if (!(lowerBound > 0.0f)) {
+        if (plane0 == lowerBound) {
+            hit = boxStartContact<0>(box, plane0, in, out, decided);
+        } else if (plane1 == lowerBound) {
+            hit = boxStartContact<1>(box, plane1, in, out, decided);
+        } else if (plane2 == lowerBound) {
+            hit = boxStartContact<2>(box, plane2, in, out, decided);
+        } else {
+            hit = boxStartContact<3>(box, plane3, in, out, decided);
+        }
+    } else {
+        const bool vertical = plane0 > 0.0f || plane2 > 0.0f;
+        const float plane = vertical ? std::max(plane0, plane2) : std::max(plane1, plane3);
+        const float clear = vertical ? std::min(p.x - box.min.x, box.max.x - p.x) : std::min(p.y - box.min.y, box.max.y - p.y);
+        if (!(clear > 0.0f)) return sweepBoxNearCorner(box, in, out, plane0, plane1, plane2, plane3);
+        const float slack = largestMagnitude(box, p) * 0x1p-22f;
+        if (!(clear * clear > 4.0f * plane * slack + 2e-6f * plane * plane + 64.0f * slack * slack))
+            return sweepBoxNearCorner(box, in, out, plane0, plane1, plane2, plane3);
+        if (plane0 > 0.0f) {
+            hit = boxStartContact<0>(box, plane0, in, out, decided);
+        } else if (plane2 > 0.0f) {
+            hit = boxStartContact<2>(box, plane2, in, out, decided);
+        } else if (plane1 > 0.0f) {
+            hit = boxStartContact<1>(box, plane1, in, out, decided);
+        } else {
+            hit = boxStartContact<3>(box, plane3, in, out, decided);
+        }
+    }
+    if (decided) return hit;
+    return sweepBoxAhead(box, in, out, plane0, plane1, plane2, plane3);
 }
 
 bool CircleSweep::sweepSegment(Vector2 a, Vector2 b, const SweepInput& in, SweepContact& out) {
@@ -432,6 +625,7 @@ CircleSweep::Line::Line(const SweepInput& in)
     : origin_(in.origin),
       inverse_{in.direction.x != 0.0f ? 1.0f / in.direction.x : 0.0f, in.direction.y != 0.0f ? 1.0f / in.direction.y : 0.0f},
       moves_{in.direction.x != 0.0f, in.direction.y != 0.0f},
+      movesBoth_(moves_[0] && moves_[1]),
       // As mayReach: the 1e-3 beyond the contact slop also covers the rounding of the entry.
       grow_(in.radius + kContactSlop + 1e-3f),
       maxDistance_(in.maxDistance) {}

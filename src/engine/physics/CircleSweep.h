@@ -98,6 +98,7 @@ public:
         Vector2 origin_;
         Vector2 inverse_;  // 1 / direction per axis; 0 on an axis the line does not move along
         bool moves_[2];
+        bool movesBoth_;
         float grow_;
         float maxDistance_;
     };
@@ -118,6 +119,9 @@ private:
     static bool sweepQuadOf(const Quad& quad, const SweepInput& in, SweepContact& out);
     template <class Quad>
     static Separation quadSeparation(const Quad& quad, const std::array<float, 4>& planes, const SweepInput& in);
+    // quadSeparation's search of the faces and vertices for the nearest, from outside.
+    template <class Quad>
+    static Separation quadNearest(const Quad& quad, const std::array<float, 4>& planes, const SweepInput& in);
     // The face contact of the earliest face, with the face and how far along it the contact is.
     struct FaceContact {
         int face = -1;
@@ -130,6 +134,9 @@ private:
     static bool cornersComeLater(const Quad& quad, const FaceContact& where, const SweepContact& best,
                                  const SweepInput& in);
     static void sweepVertices(std::span<const Vector2> vertices, const SweepInput& in, SweepContact& best, bool& found);
+    // sweepBox from a start in reach of the box but beside its faces' ends.
+    [[gnu::noinline]] static bool sweepBoxNearCorner(const Bounds2D& box, const SweepInput& in, SweepContact& out,
+                                                     float plane0, float plane1, float plane2, float plane3);
 };
 
 // Inline: set up once per cast.
@@ -137,13 +144,14 @@ inline CircleSweep::Line::Line(const SweepInput& in, Vector2 inverse)
     : origin_(in.origin),
       inverse_{in.direction.x != 0.0f ? inverse.x : 0.0f, in.direction.y != 0.0f ? inverse.y : 0.0f},
       moves_{in.direction.x != 0.0f, in.direction.y != 0.0f},
+      movesBoth_(moves_[0] && moves_[1]),
       grow_(in.radius + kContactSlop + 1e-3f),
       maxDistance_(in.maxDistance) {}
 
 // Inline: a cast asks this of every collider it passes.
 inline float CircleSweep::Line::entry(const Bounds2D& bounds) const {
     constexpr float inf = std::numeric_limits<float>::infinity();
-    if (moves_[0] && moves_[1]) {
+    if (movesBoth_) {
         // The loop below for a line that moves on both axes, without its branches: each
         // axis's pair is ordered as the swap there orders it.
         const float ax = (bounds.min.x - grow_ - origin_.x) * inverse_.x;

@@ -73,6 +73,7 @@ void Collider2D::setEdgeChain(std::span<const Vector2> points) {
     boxSize_ = {};
     convexCount_ = 0;
     isQuad_ = false;
+    plainBox_ = false;
     localChain_.assign(points.begin(), points.end());
     worldChain_.assign(points.size(), Vector2{});
     rebuildWorld();
@@ -141,14 +142,12 @@ void Collider2D::rebuildConvexNormals() {
     solid_ = n >= 3 && std::fabs(area2) > 1e-10f && std::fabs(area2) > 1e-6f * extent * extent;
     isQuad_ = CircleSweep::makeQuad({worldConvex_.data(), static_cast<std::size_t>(n)},
                                     {convexNormals_.data(), static_cast<std::size_t>(n)}, solid_, quad_);
-}
-
-bool Collider2D::isPlainBox() const {
-    return isQuad_ && quad_.axisAligned && sameBits(bounds_.min, Vector2{quad_.x0, quad_.y0}) &&
-           sameBits(bounds_.max, Vector2{quad_.x1, quad_.y1});
+    plainBox_ = isQuad_ && quad_.axisAligned && sameBits(bounds_.min, Vector2{quad_.x0, quad_.y0}) &&
+                sameBits(bounds_.max, Vector2{quad_.x1, quad_.y1});
 }
 
 bool Collider2D::sweep(const SweepInput& in, SweepContact& out) const {
+    if (plainBox_) return CircleSweep::sweepBox(bounds_, in, out);
     if (isQuad_) return CircleSweep::sweepQuad(quad_, in, out);
     if (shape_ != ColliderShape2D::EdgeChain) {
         return CircleSweep::sweepConvex({worldConvex_.data(), static_cast<std::size_t>(convexCount_)},

@@ -49,7 +49,7 @@ public:
     std::span<const Vector2> worldPoints() const;
 
     // An unturned, unmirrored box: CircleSweep::sweepBox on its bounds is its sweep.
-    bool isPlainBox() const;
+    bool isPlainBox() const { return plainBox_; }
     // Earliest contact of the sweep with this collider.
     bool sweep(const SweepInput& in, SweepContact& out) const;
 
@@ -76,6 +76,8 @@ private:
     bool solid_ = false;
     // Boxes (and other solid quads) sweep through a form set up once per placement.
     bool isQuad_ = false;
+    // An unturned, unmirrored box whose bounds are its corners sweeps from those.
+    bool plainBox_ = false;
     CircleSweep::SolidQuad quad_{};
     std::vector<Vector2> localChain_;
     std::vector<Vector2> worldChain_;

@@ -203,6 +203,8 @@ TEST(QuadSweep, APlainBoxSweptFromItsCornersMatchesItsStoredShape) {
         c.setBox({rng.range(0.01f, 3.0f), rng.range(0.01f, 3.0f)}, {rng.range(-0.5f, 0.5f), rng.range(-0.5f, 0.5f)});
         if (!c.isPlainBox()) continue;
         ++plain;
+        CircleSweep::SolidQuad quad{};
+        ASSERT_TRUE(CircleSweep::makeQuad(c.worldPoints(), normalsOf(c.worldPoints()), true, quad));
         for (int cast = 0; cast < 30; ++cast) {
             SweepInput in;
             in.radius = std::array<float, 3>{0.0f, 0.09f, 0.7f}[static_cast<std::size_t>(rng.below(3))];
@@ -211,10 +213,11 @@ TEST(QuadSweep, APlainBoxSweptFromItsCornersMatchesItsStoredShape) {
             const float angle = rng.range(0, 6.2831853f);
             in.direction = Vector2{std::cos(angle), std::sin(angle)}.normalized();
             in.maxDistance = std::array<float, 2>{0.3f, 9999.0f}[static_cast<std::size_t>(rng.below(2))];
-            SweepContact stored, corners;
-            const bool a = c.sweep(in, stored);
+            SweepContact stored, corners, viaCollider;
+            const bool a = CircleSweep::sweepQuad(quad, in, stored);
             ASSERT_TRUE(sameBits(a, stored, CircleSweep::sweepBox(c.bounds(), in, corners), corners))
                 << "shape " << shape << " cast " << cast;
+            ASSERT_TRUE(sameBits(a, stored, c.sweep(in, viaCollider), viaCollider)) << "shape " << shape << " cast " << cast;
         }
     }
     EXPECT_GT(plain, 300);  // boxes turned a quarter or mirrored are not plain
