@@ -15,8 +15,9 @@ namespace engine {
 class Scene;
 
 // A node of the scene tree: name, tag, layer, active switch, transform, components and children.
-// Objects are owned by their parent (or by their scene when at the root).
-class GameObject : public Object {
+// Objects are owned by their parent (or by their scene when at the root). An object starts on
+// a cache line, so its activity and layer share the first line and its placement the second.
+class alignas(64) GameObject : public Object {
 public:
     GameObject(std::string name, Scene* scene);
     ~GameObject() override;

@@ -69,6 +69,11 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
+    // Whether no object was ever given (or it was reset): nothing to look up.
+    bool empty() const { return ptr_ == nullptr; }
+    // The same reference: taken to the same object in the same life of its slot. Of two
+    // identical references, either gives what the other gives.
+    bool identical(const WeakRef& o) const { return ptr_ == o.ptr_ && slot_ == o.slot_ && word_ == o.word_; }
     bool operator==(const WeakRef& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     void reset() { *this = WeakRef(); }

@@ -1,5 +1,6 @@
 #include "engine/ObjectSlots.h"
 
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -32,15 +33,18 @@ std::uint32_t ObjectSlots::acquire() {
     if (!list.free.empty()) {
         const std::uint32_t slot = list.free.back();
         list.free.pop_back();
-        at(slot) = (at(slot) & ~kFlags) | kAlive;
+        s_words[slot] = (s_words[slot] & ~kFlags) | kAlive;
         return slot;
     }
     const std::uint32_t slot = list.made;
-    if ((slot >> kBlockBits) >= kMaxBlocks) throw std::bad_alloc();
-    std::uint32_t*& block = s_blocks[slot >> kBlockBits];
-    if (!block) block = new std::uint32_t[kBlockSize]();
+    if (slot >= kMaxSlots) throw std::bad_alloc();
+    if (!s_words) {
+        // Zeroed pages from the system, backed as they are first written; never freed.
+        s_words = static_cast<std::uint32_t*>(std::calloc(kMaxSlots, sizeof(std::uint32_t)));
+        if (!s_words) throw std::bad_alloc();
+    }
     ++list.made;
-    at(slot) = kAlive;
+    s_words[slot] = kAlive;
     return slot;
 }
 
@@ -48,12 +52,13 @@ void ObjectSlots::release(std::uint32_t slot) {
     SlotList& list = slotList();
     std::lock_guard lock(list.mutex);
     --list.inUse;
-    const std::uint32_t generation = at(slot) & ~kFlags;
+    s_lifeEnds.fetch_add(1, std::memory_order_relaxed);
+    const std::uint32_t generation = s_words[slot] & ~kFlags;
     if (generation == kLastGeneration) {
-        at(slot) = generation;  // retired: no later object could be told from this one
+        s_words[slot] = generation;  // retired: no later object could be told from this one
         return;
     }
-    at(slot) = generation + kGenerationStep;
+    s_words[slot] = generation + kGenerationStep;
     list.free.push_back(slot);
 }
 

@@ -70,6 +70,21 @@ public:
         }
         setPositionThroughParents(world);
     }
+    // setPosition(world), then what position() reads now, had without reading it back.
+    Vector3 setPositionAndRead(Vector3 world) {
+        if (above_ == Above::Plain) {
+            localPosition_ = world;
+            moved();
+            return {world.x + 0.0f, world.y + 0.0f, world.z + 0.0f};
+        }
+        if (above_ == Above::Root) {
+            localPosition_ = world;
+            moved();
+            return world;
+        }
+        setPositionThroughParents(world);
+        return position();
+    }
     float rotation() const;
     void setRotation(float worldDegrees);
     Vector3 lossyScale() const;

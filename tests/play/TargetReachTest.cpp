@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
 
+#include "engine/base/Mathf.h"
 #include "play/ball/TargetReach.h"
 #include "support/SeededRandom.h"
 
@@ -10,6 +14,7 @@ namespace {
 using engine::Vector2;
 using Trelix6::ReachedTarget;
 using Trelix6::ReachedTargetByUnitLegs;
+using Trelix6::IsApproximatelyZero;
 
 // Steps toward, past, beside and at right angles to their targets, of board sizes and of very
 // small ones, must all get the answer of the test on the unit legs.
@@ -45,6 +50,25 @@ TEST(TargetReachTest, TheQuickAnswersAreThoseOfTheUnitLegs) {
     }
     EXPECT_GT(reached, 100000);
     EXPECT_GT(ahead, 100000);
+}
+
+// The ball's zero test must answer as Mathf::approximately(v, 0) for every float: the edges
+// around eight times Epsilon, zeros, infinities, NaN, and random bit patterns of all exponents.
+TEST(TargetReachTest, TheZeroTestIsThatOfApproximately) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float cut = engine::Mathf::Epsilon * 8.0f;
+    std::array<float, 14> edges{0.0f, -0.0f, cut, -cut, std::nextafter(cut, 0.0f), std::nextafter(cut, 1.0f),
+                                engine::Mathf::Epsilon, 1e-38f, 1e-6f, 1.0f, kInf, -kInf,
+                                std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::max()};
+    for (float v : edges) ASSERT_EQ(IsApproximatelyZero(v), engine::Mathf::approximately(v, 0.0f)) << v;
+    trelix::test::SeededRandom random(20261228);
+    for (int i = 0; i < 1000000; ++i) {
+        const std::uint32_t high = static_cast<std::uint32_t>(random.below(1 << 16)) << 16;
+        const std::uint32_t bits = high | static_cast<std::uint32_t>(random.below(1 << 16));
+        // Every fourth one among the smallest magnitudes, where the cut lies.
+        const float v = std::bit_cast<float>(i % 4 == 0 ? (bits & 0x800003ffu) : bits);
+        ASSERT_EQ(IsApproximatelyZero(v), engine::Mathf::approximately(v, 0.0f)) << "bits " << bits;
+    }
 }
 
 }  // namespace

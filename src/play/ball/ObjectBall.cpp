@@ -31,7 +31,7 @@ using Net::Orvane::Randomize::Selector;
 
 namespace {
 
-bool approximatelyZero(float v) { return engine::Mathf::approximately(v, 0.0f); }
+
 
 // The nudge that turns every mirrored heading 0.05 degrees off the normal, as the cosine and
 // sine of either way, worked out once instead of at every contact. The angle is read at run
@@ -71,24 +71,36 @@ std::string_view castFailureText(bool stuck, int hits) {
 // parents. Balls meet the same few colliders over and over and the search through the
 // components is dear, so the answers are remembered per collider, under the collider's object
 // slot (no two living colliders share one); bricks and their colliders are never moved to
-// other parents.
+// other parents. Preview bricks are looked up apart: only colliders without a brick ask.
 struct ContactOwner {
     engine::WeakRef<engine::Collider2DComponent> collider;
     engine::WeakRef<ObjectBrick> brick;
-    engine::WeakRef<ObjectPreviewBrick> preview;
 };
 
-const ContactOwner& ownerOf(engine::Collider2DComponent& c) {
-    static std::vector<ContactOwner> memo;
+// At namespace scope, so a contact does not ask whether they are made yet.
+std::vector<ContactOwner> contactOwners;
+std::vector<engine::WeakRef<ObjectPreviewBrick>> contactPreviews;
+
+// `ref` is the ball's live reference to c; an entry taken from an identical reference is c's.
+const ContactOwner& ownerOf(engine::Collider2DComponent& c, const engine::WeakRef<engine::Collider2DComponent>& ref) {
     const std::size_t at = c.lifeSlot();
-    if (at >= memo.size()) memo.resize(std::max(at + 1, memo.size() * 2));
-    ContactOwner& slot = memo[at];
-    if (slot.collider.get() != &c) {
+    if (at >= contactOwners.size()) [[unlikely]] {
+        const std::size_t size = std::max(at + 1, contactOwners.size() * 2);
+        contactOwners.resize(size);
+        contactPreviews.resize(size);
+    }
+    ContactOwner& slot = contactOwners[at];
+    if (!slot.collider.identical(ref)) [[unlikely]] {
         slot.collider = &c;
         slot.brick = c.gameObject().getComponentInParent<ObjectBrick>();
-        slot.preview = slot.brick ? nullptr : c.gameObject().getComponentInParent<ObjectPreviewBrick>();
+        contactPreviews[at] = slot.brick ? nullptr : c.gameObject().getComponentInParent<ObjectPreviewBrick>();
     }
     return slot;
+}
+
+// The preview brick of a collider ownerOf has answered for.
+const engine::WeakRef<ObjectPreviewBrick>& previewOf(const engine::Collider2DComponent& c) {
+    return contactPreviews[c.lifeSlot()];
 }
 
 // The hits of one cast. Every ball casts on the main thread, one cast at a time, and reads
@@ -151,9 +163,16 @@ void ObjectBall::actEnterShootingState() {
 }
 
 // --- Casting -------------------------------------------------------------------------------
+// A ball in a full board meets a collider nearly every frame, so the frame, the contact, the
+// reflection, the cast that follows and the hit it finds run as one path (update); what is
+// rare there (answers other than a reflection, corners, failed casts) has functions of its own.
 
 void ObjectBall::CastBricks(bool needStuckCalc) {
     if (castOnce(needStuckCalc)) return;
+    castWithoutLast();
+}
+
+void ObjectBall::castWithoutLast() {
     lastHitCollider_.reset();
     if (castOnce(false)) return;
     // Nothing around the ball at all: it is outside the board; bring it home so the
@@ -164,78 +183,96 @@ void ObjectBall::CastBricks(bool needStuckCalc) {
 
 bool ObjectBall::castOnce(bool needStuckCalc) {
     cornerCollider_.reset();
-    if (approximatelyZero(Direction.x) && approximatelyZero(Direction.y)) Direction = {0.0f, 1.0f};
+    if (!needStuckCalc) return castFrom(Position(), lastHitCollider_.get());
+    if (IsApproximatelyZero(Direction.x) && IsApproximatelyZero(Direction.y)) Direction = {0.0f, 1.0f};
+    // The stuck cast may have to pass several overlaps and takes the whole buffer.
     const Vector2 origin = Position();
-    // A normal cast decides on its first three hits: the collider just left (one collider
-    // has at most one hit), the next contact and a second collider touched at the same spot;
-    // asking for no more keeps the query's grid walk short. The stuck cast may have to pass
-    // several overlaps and takes the whole buffer.
-    const std::size_t wanted = needStuckCalc ? castHitCache.size() : 3;
-    engine::Collider2DComponent* last = lastHitCollider_.get();
-    const std::span<engine::CircleCastHit2D> buffer = std::span(castHitCache).first(wanted);
-    // A normal cast is decided by its first hit past the collider just left (and hits at the
-    // same spot), the stuck cast by its first hit ahead of the overlaps; neither need look farther.
-    const int n = needStuckCalc ? engine::Physics2D::CircleCastUntilFirstAhead(origin, Radius, Direction, kCastDistance,
-                                                                               Constant::CastBrickLayerMask, buffer)
-                                : engine::Physics2D::CircleCastUntilFirst(origin, Radius, Direction, kCastDistance,
-                                                                          Constant::CastBrickLayerMask, buffer, last);
+    const engine::Collider2DComponent* last = lastHitCollider_.get();
+    // It is decided by its first hit ahead of the overlaps; it need not look farther.
+    const int n = engine::Physics2D::CircleCastUntilFirstAhead(origin, Radius, Direction, kCastDistance,
+                                                               Constant::CastBrickLayerMask, castHitCache);
     int found = -1;
-    if (needStuckCalc) {
-        for (int i = 0; i < n; ++i)
-            if (castHitCache[i].distance > 0.0f) { found = i; break; }
-    } else {
-        bool skippedBefore = false;
-        for (int i = 0; i < n; ++i) {
-            if (castHitCache[i].collider == last) {
-                skippedBefore = true;
-                continue;
-            }
-            if (skippedBefore && i > 0 && castHitCache[i - 1].collider == last &&
-                castHitCache[i - 1].centroid == castHitCache[i].centroid) {
-                // Two colliders meet where the ball touches: leave along their mean normal.
-                moveTo(castHitCache[i].centroid);
-                Direction = (castHitCache[i - 1].normal + castHitCache[i].normal).normalized();
-                return castOnce(true);
-            }
+    for (int i = 0; i < n; ++i)
+        if (castHitCache[i].distance > 0.0f) {
             found = i;
             break;
         }
-    }
     if (found < 0) {
-        engine::Log::error(castFailureText(needStuckCalc, n));
+        engine::Log::error(castFailureText(true, n));
         return false;
     }
     applyHit(castHitCache[found]);
+    noteCorner(found, n, last);
+    return true;
+}
+
+// The cast of a ball that flies on from `origin`, where it stands, having left `last`.
+[[gnu::always_inline]] inline bool ObjectBall::castFrom(Vector2 origin, engine::Collider2DComponent* last) {
+    if (IsApproximatelyZero(Direction.x) && IsApproximatelyZero(Direction.y)) [[unlikely]]
+        Direction = {0.0f, 1.0f};
+    // A normal cast decides on its first three hits: the collider just left (one collider
+    // has at most one hit), the next contact and a second collider touched at the same spot;
+    // asking for no more keeps the query's grid walk short, and it need not look past the
+    // first hit beyond the collider just left (and hits at the same spot).
+    const int n = engine::Physics2D::CircleCastUntilFirst(origin, Radius, Direction, kCastDistance,
+                                                          Constant::CastBrickLayerMask,
+                                                          std::span(castHitCache).first(3), last);
+    int found = -1;
+    bool skippedBefore = false;
+    for (int i = 0; i < n; ++i) {
+        if (castHitCache[i].collider == last) {
+            skippedBefore = true;
+            continue;
+        }
+        if (skippedBefore && i > 0 && castHitCache[i - 1].collider == last &&
+            castHitCache[i - 1].centroid == castHitCache[i].centroid) [[unlikely]]
+            return leaveMeetingPoint(i);
+        found = i;
+        break;
+    }
+    if (found < 0) [[unlikely]] {
+        engine::Log::error(castFailureText(false, n));
+        return false;
+    }
+    applyHit(castHitCache[found]);
+    noteCorner(found, n, last);
+    return true;
+}
+
+[[gnu::always_inline]] inline void ObjectBall::noteCorner(int found, int n, const engine::Collider2DComponent* last) {
     // A second collider touched at the same centre: the contact is a corner. Only a contact
     // the ball flies into counts; a ball standing in two colliders already (distance 0)
     // would be sent to the spot it stands on, frame after frame, and never move again.
     const int partner = found + 1;
     if (partner < n && castHitCache[found].distance > 0.0f && castHitCache[partner].collider != last &&
         castHitCache[partner].collider != castHitCache[found].collider &&
-        castHitCache[partner].centroid == castHitCache[found].centroid) {
+        castHitCache[partner].centroid == castHitCache[found].centroid) [[unlikely]] {
+        // The corner's way out is the mean of both normals; only a corner reads them.
+        hitNormal_ = castHitCache[found].normal;
         cornerCollider_ = castHitCache[partner].collider;
         cornerNormal_ = castHitCache[partner].normal;
     }
-    return true;
 }
 
-void ObjectBall::applyHit(const engine::CircleCastHit2D& hit) {
+bool ObjectBall::leaveMeetingPoint(int i) {
+    // Two colliders meet where the ball touches: leave along their mean normal.
+    moveTo(castHitCache[i].centroid);
+    Direction = (castHitCache[i - 1].normal + castHitCache[i].normal).normalized();
+    return castOnce(true);
+}
+
+[[gnu::always_inline]] inline void ObjectBall::applyHit(const engine::CircleCastHit2D& hit) {
     lastHitCollider_ = hit.collider;
     MoveTargetPoint = hit.centroid;
     const Vector2 n = hit.normal;
-    hitNormal_ = n;
     ReflectDir = (Direction - n * (2.0f * Vector2::dot(Direction, n))).normalized();
-    auto nudge = [&] {
-        const float side = n.x * ReflectDir.y - n.y * ReflectDir.x;
-        const NudgeTurns& turns = kNudgeTurns;
-        ReflectDir = turned(ReflectDir, side < 0.0f ? turns.clockwise : turns.counterClockwise);
-    };
     if (reflectType_ == BallReflectType::Random && hit.collider &&
-        hit.collider->gameObject().layer() != Constant::LayerSideUpBound) {
+        hit.collider->gameObject().layer() != Constant::LayerSideUpBound) [[unlikely]] {
         const float angle = world_ ? world_->BallShootingParam().ReflectRandomAngle : 0.0f;
         ReflectDir = Vector2::rotate(ReflectDir, angle);
     } else {
-        nudge();
+        const float side = n.x * ReflectDir.y - n.y * ReflectDir.x;
+        ReflectDir = turned(ReflectDir, side < 0.0f ? kNudgeTurns.clockwise : kNudgeTurns.counterClockwise);
     }
     RotateVelocity = n.x > 0.0f ? -Constant::ReflectRotateVelocity : Constant::ReflectRotateVelocity;
 }
@@ -244,96 +281,117 @@ void ObjectBall::applyHit(const engine::CircleCastHit2D& hit) {
 
 void ObjectBall::update() {
     btTimeData_ = engine::Time::deltaTime();
-    switch (state_) {
-        case State::Shooting: BT_ShootingState(); break;
-        case State::Return: BT_HomeState(false); break;
-        case State::Gather: BT_HomeState(true); break;
-        default: break;
+    if (state_ == State::Shooting) [[likely]] {
+        BT_ShootingState();
+        return;
     }
+    if (state_ == State::Return)
+        BT_HomeState(false);
+    else if (state_ == State::Gather)
+        BT_HomeState(true);
 }
 
-void ObjectBall::BT_ShootingState() {
-    const long long frame = engine::Time::frameCount();
-    if (isImpactBallState_ && !BeganImpactBall && frame == LastEnterShootingFrameCount + 1) {
+[[gnu::always_inline]] inline void ObjectBall::BT_ShootingState() {
+    if (isImpactBallState_ && !BeganImpactBall && engine::Time::frameCount() == LastEnterShootingFrameCount + 1) {
         BeganImpactBall = true;
         for (auto& ps : EffImpacts)
             if (ps.get()) ps->setEmissionEnabled(true);
     }
     TheRenderer.LocalRotation += RotateVelocity * btTimeData_;
     const float step = Speed * btTimeData_;
-    const Vector2 pos = Position();
+    engine::Transform& at = placement();
+    const Vector2 pos = at.position().xy();
     const Vector2 next = pos + Direction * step;
     if (!ReachedTarget(pos, next, MoveTargetPoint)) {
-        moveTo(next);
+        at.setPosition({next.x, next.y, 0.0f});
         return;
     }
-    reachTarget(next, step);
+    reachTarget(pos, next, step);
 }
 
-void ObjectBall::reachTarget(Vector2 next, float step) {
+[[gnu::always_inline]] inline void ObjectBall::reachTarget(Vector2 here, Vector2 next, float step) {
     // A collider destroyed earlier in this frame still stands until the frame ends.
     engine::Collider2DComponent* c = lastHitCollider_.get();
-    if (!c) {
+    if (!c) [[unlikely]] {
         passThrough(next);
         return;
     }
-    const int layer = c->gameObject().layer();
-    if (layer == Constant::LayerReturnBound && engine::Time::frameCount() > LastEnterShootingFrameCount + 5) {
+    engine::GameObject& go = c->gameObject();
+    const int layer = go.layer();
+    if (layer == Constant::LayerReturnBound && engine::Time::frameCount() > LastEnterShootingFrameCount + 5)
+        [[unlikely]] {
         actEnterReturnState();
         return;
     }
-    const ContactOwner& owner = ownerOf(*c);
+    const ContactOwner& owner = ownerOf(*c, lastHitCollider_);
     ObjectBrick* brick = owner.brick.get();
-    if (brick && c->enabled() && c->gameObject().activeInHierarchy()) {
+    // Whether code other than the ball's ran since `here` and `c` were read.
+    bool answered = true;
+    if (brick && c->enabled() && go.activeInHierarchy()) {
         std::int32_t code = ToInt(ReflectCode::Reflect);
         brick->OnBallContact(*this, code);
         if (isImpactBallState_ && world_) impactRing(*brick);
-        switch (ToReflectCode(code)) {
-            case ReflectCode::Pass: passThrough(next); return;
-            case ReflectCode::Fan:
-                Direction = Vector2::rotate(Vector2::up(), Selector::RandomRange(-Constant::BrickFanUpAngleRange,
-                                                                                 Constant::BrickFanUpAngleRange));
-                moveTo(MoveTargetPoint);
-                CastBricks(false);
-                return;
-            case ReflectCode::Warp: {
-                ObjectBrick* exit = world_ ? world_->WarpExitBrickInst() : nullptr;
-                if (!exit) {
-                    passThrough(next);
-                    return;
-                }
-                moveTo(exit->transform().position().xy());
-                Direction = Vector2::rotate(Direction, Constant::ReflectThresholdsAngle);
-                CastBricks(false);
-                return;
-            }
-            case ReflectCode::Rotator: {
-                ObjectBrick* rotator = TheRotatorBrick.live();
-                if (!rotator || rotator->TheRenderers.size() < 2) break;
-                float angle = std::fmod(rotator->TheRenderers[1].LocalRotation, 360.0f);
-                if (angle < 0.0f) angle += 360.0f;
-                Direction = Vector2::rotate(Vector2::up(), angle);
-                moveTo(rotator->transform().position().xy());
-                CastBricks(false);
-                return;
-            }
-            case ReflectCode::Reflect: break;
-        }
-        reflect(step);
-        return;
-    }
-    if (layer == Constant::LayerItemIronBlock) {
+        const ReflectCode answer = ToReflectCode(code);
+        if (answer != ReflectCode::Reflect && followAnswer(answer, next)) [[unlikely]]
+            return;
+    } else if (layer == Constant::LayerItemIronBlock) {
         if (world_ && world_->Context().Services) world_->Context().Services->PlaySFX(Constant::AudEffID_BrickIron);
-        reflect(step);
-        return;
+    } else if (brick || !previewOf(*c).empty()) {
+        if (previewPasses(*c, brick != nullptr)) {
+            passThrough(next);
+            return;
+        }
+    } else {
+        answered = false;
     }
+    if (answered) {
+        here = Position();
+        c = lastHitCollider_.get();
+    }
+    reflect(step, here, c);
+}
+
+bool ObjectBall::followAnswer(ReflectCode answer, Vector2 next) {
+    switch (answer) {
+        case ReflectCode::Pass: passThrough(next); return true;
+        case ReflectCode::Fan:
+            Direction = Vector2::rotate(Vector2::up(), Selector::RandomRange(-Constant::BrickFanUpAngleRange,
+                                                                             Constant::BrickFanUpAngleRange));
+            moveTo(MoveTargetPoint);
+            CastBricks(false);
+            return true;
+        case ReflectCode::Warp: {
+            ObjectBrick* exit = world_ ? world_->WarpExitBrickInst() : nullptr;
+            if (!exit) {
+                passThrough(next);
+                return true;
+            }
+            moveTo(exit->transform().position().xy());
+            Direction = Vector2::rotate(Direction, Constant::ReflectThresholdsAngle);
+            CastBricks(false);
+            return true;
+        }
+        case ReflectCode::Rotator: {
+            ObjectBrick* rotator = TheRotatorBrick.live();
+            if (!rotator || rotator->TheRenderers.size() < 2) return false;
+            float angle = std::fmod(rotator->TheRenderers[1].LocalRotation, 360.0f);
+            if (angle < 0.0f) angle += 360.0f;
+            Direction = Vector2::rotate(Vector2::up(), angle);
+            moveTo(rotator->transform().position().xy());
+            CastBricks(false);
+            return true;
+        }
+        case ReflectCode::Reflect: break;
+    }
+    return false;
+}
+
+bool ObjectBall::previewPasses(engine::Collider2DComponent& c, bool switchedOffBrick) {
     std::int32_t code = ToInt(ReflectCode::Reflect);
-    ObjectPreviewBrick* preview = brick ? c->gameObject().getComponentInParent<ObjectPreviewBrick>() : owner.preview.get();
+    ObjectPreviewBrick* preview = switchedOffBrick ? c.gameObject().getComponentInParent<ObjectPreviewBrick>()
+                                                   : previewOf(c).get();
     if (preview) preview->OnBallContact(*this, code);
-    if (ToReflectCode(code) == ReflectCode::Pass)
-        passThrough(next);
-    else
-        reflect(step);
+    return ToReflectCode(code) == ReflectCode::Pass;
 }
 
 void ObjectBall::impactRing(ObjectBrick& brick) {
@@ -354,24 +412,30 @@ void ObjectBall::passThrough(Vector2 next) {
     CastBricks(false);
 }
 
-void ObjectBall::reflect(float step) {
+// The ball, standing at `here` and having met `last`, mirrors off it and flies on.
+[[gnu::always_inline]] inline void ObjectBall::reflect(float step, Vector2 here, engine::Collider2DComponent* last) {
+    if (!cornerCollider_.empty() && leaveCorner()) [[unlikely]]
+        return;
+    Direction = ReflectDir;
+    const float rest = std::max(0.0f, step - (MoveTargetPoint - here).magnitude());
+    const Vector2 p = MoveTargetPoint + Direction * rest;
+    // The cast starts where the ball now stands, as its placement reads it.
+    if (!castFrom(placement().setPositionAndRead({p.x, p.y, 0.0f}).xy(), last)) [[unlikely]]
+        castWithoutLast();
+}
+
+bool ObjectBall::leaveCorner() {
     engine::Collider2DComponent* corner = cornerCollider_.get();
     cornerCollider_.reset();
-    if (corner) {
-        const Vector2 out = (hitNormal_ + cornerNormal_).normalized();
-        if (out != Vector2::zero()) {
-            // Two colliders meet where the ball touches: mirroring off one would carry it
-            // into the other, so it leaves the corner along their mean normal.
-            moveTo(MoveTargetPoint);
-            Direction = out;
-            CastBricks(true);
-            return;
-        }
-    }
-    Direction = ReflectDir;
-    const float rest = std::max(0.0f, step - (MoveTargetPoint - Position()).magnitude());
-    moveTo(MoveTargetPoint + Direction * rest);
-    CastBricks(false);
+    if (!corner) return false;
+    const Vector2 out = (hitNormal_ + cornerNormal_).normalized();
+    if (out == Vector2::zero()) return false;
+    // Two colliders meet where the ball touches: mirroring off one would carry it into the
+    // other, so it leaves the corner along their mean normal.
+    moveTo(MoveTargetPoint);
+    Direction = out;
+    CastBricks(true);
+    return true;
 }
 
 // --- Coming home ---------------------------------------------------------------------------

@@ -13,22 +13,25 @@
 #include "engine/colliders/CircleCastHit2D.h"
 #include "engine/colliders/Collider2DComponent.h"
 #include "engine/pool/ObjectPool.h"
+#include "play/core/ReflectCode.h"
 #include "play/core/SpriteView.h"
 
 namespace Trelix6 {
 
 class ObjectBrick;
+class ObjectPreviewBrick;
 class TXWorld;
 
 // One ball of a volley: flies in straight segments from contact to contact, found by its
-// own circle casts, and comes back to the launch line.
-class ObjectBall : public engine::Behaviour {
+// own circle casts, and comes back to the launch line. Balls start on a cache line, so the
+// fields a frame of flight touches take the first four lines of the ball and no more.
+class alignas(64) ObjectBall : public engine::Behaviour {
 public:
     enum class State : std::int32_t { Ready = 0, Shooting = 1, Return = 2, Gather = 3 };
     static constexpr float kCastDistance = 9999.0f;
 
-    // What a frame of flight reads and writes comes first, together, so a frame touches
-    // few cache lines of the ball: its sprite's spin, the flight state, then the contact.
+    // What a frame of flight reads and writes comes first, together: its sprite's spin, the
+    // flight state, then the contact; what only a few frames read comes after.
     SpriteView TheRenderer;
 
 private:
@@ -42,21 +45,22 @@ public:
     float Speed = 0.0f;
     engine::Vector2 MoveTargetPoint;
     float RotateVelocity = 0.0f;
-    long long LastEnterShootingFrameCount = 0;
-
-private:
-    engine::WeakRef<engine::Collider2DComponent> lastHitCollider_;
-    engine::Vector2 hitNormal_;
-    // The second collider of a corner contact (touched at the same centre), if any.
-    engine::WeakRef<engine::Collider2DComponent> cornerCollider_;
-    engine::Vector2 cornerNormal_;
-    TXWorld* world_ = nullptr;
-    BallReflectType reflectType_{};  // of ballData_, read at every contact
-
-public:
     engine::Vector2 ReflectDir;
     float Radius = 0.1f;
-    std::int32_t AttackPoint = 1;
+    std::int32_t AttackPoint = 1;  // read by every brick the ball hits
+
+private:
+    BallReflectType reflectType_{};  // of ballData_, read at every contact
+    engine::WeakRef<engine::Collider2DComponent> lastHitCollider_;
+    // The second collider of a corner contact (touched at the same centre), if any, and
+    // both colliders' normals there.
+    engine::WeakRef<engine::Collider2DComponent> cornerCollider_;
+    engine::Vector2 hitNormal_;
+    engine::Vector2 cornerNormal_;
+    TXWorld* world_ = nullptr;
+
+public:
+    long long LastEnterShootingFrameCount = 0;
     float ReturnVelocity = 0.0f;
     std::vector<engine::WeakRef<engine::ParticleSystem>> EffImpacts;
     engine::WeakRef<ObjectBrick> TheRotatorBrick;
@@ -85,13 +89,21 @@ private:
     void actEnterShootingState();
     void actEnterReturnState();
     void actEnterGatherState();
-    void BT_ShootingState();
+    // The frame of flight and its contact path: defined inline where update() uses them.
+    inline void BT_ShootingState();
     void BT_HomeState(bool gathering);
     void CastBricks(bool needStuckCalc);
+    void castWithoutLast();
     bool castOnce(bool needStuckCalc);
-    void applyHit(const engine::CircleCastHit2D& hit);
-    void reachTarget(engine::Vector2 next, float step);
-    void reflect(float step);
+    inline bool castFrom(engine::Vector2 origin, engine::Collider2DComponent* last);
+    bool leaveMeetingPoint(int hitIndex);
+    inline void noteCorner(int found, int hits, const engine::Collider2DComponent* last);
+    inline void applyHit(const engine::CircleCastHit2D& hit);
+    inline void reachTarget(engine::Vector2 here, engine::Vector2 next, float step);
+    bool followAnswer(ReflectCode answer, engine::Vector2 next);
+    bool previewPasses(engine::Collider2DComponent& c, bool switchedOffBrick);
+    inline void reflect(float step, engine::Vector2 here, engine::Collider2DComponent* last);
+    bool leaveCorner();
     void passThrough(engine::Vector2 next);
     void moveTo(engine::Vector2 p);
     void setAlpha(float a);

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cmath>
 #include <limits>
 
+#include "engine/base/Mathf.h"
 #include "engine/base/Vector2.h"
 
 namespace Trelix6 {
+
+// Whether Mathf::approximately(v, 0) holds, without its scaled tolerance: against zero the
+// test comes down to |v| below eight times Epsilon (the scaled part never exceeds |v|).
+inline bool IsApproximatelyZero(float v) { return std::fabs(v) < engine::Mathf::Epsilon * 8.0f; }
 
 // The same test as ReachedTarget, worked out on the unit legs every time.
 bool ReachedTargetByUnitLegs(engine::Vector2 current, engine::Vector2 next, engine::Vector2 target);

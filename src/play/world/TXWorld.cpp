@@ -161,16 +161,28 @@ void TXWorld::recomputeHighestHPs() {
     }
 }
 
+void TXWorld::addToAllBricks(ObjectBrick* brick) {
+    allBricks_.emplace_back(brick);
+    bricksSweptAtLifeEnds_ = kNeverSwept;  // the next sweep looks at the new one too
+}
+
 void TXWorld::removeWillRemoveBricks() {
-    auto pending = std::move(willRemoveBricks_);
-    willRemoveBricks_.clear();
-    for (auto& r : pending) {
-        ObjectBrick* b = r.get();
-        if (!b) continue;
-        RemoveFromAllBricks(b);
-        b->Destroy(true);
+    if (!willRemoveBricks_.empty()) {
+        auto pending = std::move(willRemoveBricks_);
+        willRemoveBricks_.clear();
+        for (auto& r : pending) {
+            ObjectBrick* b = r.get();
+            if (!b) continue;
+            RemoveFromAllBricks(b);
+            b->Destroy(true);
+        }
     }
+    // Only an object's end turns a reference null: with no end since the last sweep, every
+    // brick the list holds is still there, and the walk over all of them is spared.
+    const std::uint64_t ends = engine::ObjectSlots::lifeEnds();
+    if (ends == bricksSweptAtLifeEnds_) return;
     std::erase_if(allBricks_, [](const BrickRef& r) { return !r.get(); });
+    bricksSweptAtLifeEnds_ = ends;
 }
 
 // --- Tick and messages ---------------------------------------------------------------------
@@ -635,7 +647,7 @@ bool TXWorld::createMapBrick(const StageMapBlockData& cell) {
                 cell.VertIndex, cell.BlockColorID.value_or("BKC001"), 0.5f);
     if (block->ItemTypeInt == Constant::BrickItemTypeWarpEnter) appearance_.WarpEnterBrickInst = brick;
     if (block->ItemTypeInt == Constant::BrickItemTypeWarpExit) appearance_.WarpExitBrickInst = brick;
-    allBricks_.emplace_back(brick);
+    addToAllBricks(brick);
     return true;
 }
 
@@ -726,7 +738,7 @@ void TXWorld::addInfinityRow() {
         const std::int32_t hp = cell->HealthPoint == 2 ? infinityBlockHP_ * 2 : infinityBlockHP_;
         brick->Init(*block, hp, cell->DataObjectIndex, cell->HorzIndex, 13, cell->HorzIndex, 13,
                     cell->BlockColorID.value_or("BKC001"), 0.5f);
-        allBricks_.emplace_back(brick);
+        addToAllBricks(brick);
     }
 }
 
@@ -930,7 +942,7 @@ void TXWorld::executeRandomLaser() {
         ObjectBrick* brick = spawnBrick(*block);
         if (!brick) continue;
         brick->Init(*block, 1, 9999, c, r, c, r, "BKC001", 1.5f);
-        allBricks_.emplace_back(brick);
+        addToAllBricks(brick);
         grid_(c, r) = brick;
         ++appearance_.BlockAppearIndex;
     }
@@ -1062,7 +1074,7 @@ void TXWorld::RebuildFromSnapshot() {
             if (block->ItemTypeInt == Constant::BrickItemTypeWarpExit) appearance_.WarpExitBrickInst = brick;
             if (block->ItemTypeInt == Constant::BrickItemTypeWarpEnter) appearance_.WarpEnterBrickInst = brick;
             brick->ChangeUndoState();
-            allBricks_.emplace_back(brick);
+            addToAllBricks(brick);
         }
 }
 

@@ -185,6 +185,7 @@ private:
     void rebuildGrid();
     void clearGrid();
     void destroyIronBlock();
+    void addToAllBricks(ObjectBrick* brick);
     void removeWillRemoveBricks();
     void setBallCountLabel(std::int32_t count);
     void blockInput(bool block);
@@ -212,6 +213,9 @@ private:
     std::vector<engine::WeakRef<ObjectBall>> allBalls_;
     std::vector<BrickRef> allBricks_;
     std::vector<BrickRef> willRemoveBricks_;
+    // ObjectSlots::lifeEnds() when allBricks_ last lost its gone bricks (none added since).
+    static constexpr std::uint64_t kNeverSwept = ~std::uint64_t{0};
+    std::uint64_t bricksSweptAtLifeEnds_ = kNeverSwept;
     std::vector<BrickRef> extraBallWaitingBricks_;
     std::vector<BrickRef> fallingExtraBallBricks_;
     std::int32_t score_ = 0;

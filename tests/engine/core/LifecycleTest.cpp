@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectSlots.h"
 
 using namespace engine;
 
@@ -109,6 +114,35 @@ TEST_F(EngineTest, AReferenceToADestroyedObjectNeverNamesTheObjectsAfterIt) {
     }
 }
 
+// Holders of many references skip re-checking them while no object's life has ended: the
+// count must stand still through frames without ends, and move with every frame that turns a
+// reference null.
+TEST_F(EngineTest, OnlyAnEndedLifeMovesTheCountThatReferencesTurnNullBy) {
+    GameObject& keep = engine.createObject("keep");
+    WeakRef<GameObject> kept(&keep);
+    std::uint64_t before = ObjectSlots::lifeEnds();
+    for (int i = 0; i < 3; ++i) engine.step(0.01f);
+    EXPECT_EQ(ObjectSlots::lifeEnds(), before) << "frames without ends";
+    for (int round = 0; round < 3; ++round) {
+        GameObject& go = engine.createObject("gone");
+        WeakRef<GameObject> ref(&go);
+        engine.destroy(go);
+        EXPECT_EQ(ObjectSlots::lifeEnds(), before) << "a destroy waits for the end of the frame";
+        engine.step(0.01f);
+        ASSERT_FALSE(ref);
+        EXPECT_GT(ObjectSlots::lifeEnds(), before) << "round " << round;
+        before = ObjectSlots::lifeEnds();
+    }
+    {
+        auto loose = std::make_unique<GameObject>("loose", nullptr);
+        WeakRef<GameObject> ref(loose.get());
+        loose.reset();  // freed without a destroy
+        EXPECT_FALSE(ref);
+        EXPECT_GT(ObjectSlots::lifeEnds(), before);
+    }
+    EXPECT_TRUE(kept);
+}
+
 TEST_F(EngineTest, DisabledBehaviourSkipsUpdateButStaysCreated) {
     auto& rec = engine.createObject("a").addComponent<Recorder>(&log, "a");
     rec.setEnabled(false);
@@ -180,6 +214,49 @@ TEST(TransformTest, WorldPositionComposesParents) {
     Vector3 back = c.transform().position();
     EXPECT_NEAR(back.x, 0.0f, 1e-4f);
     EXPECT_NEAR(back.y, 0.0f, 1e-4f);
+}
+
+// Moving an object and reading its place back in one go gives, bit for bit, what a move
+// and a read give: at the root, under parents at the origin, and under moved, turned and
+// scaled parents, for places with negative zeros among them.
+TEST(TransformTest, AMoveThatReadsBackGivesWhatAMoveAndAReadGive) {
+    Engine e;
+    e.makeCurrent();
+    e.createScene("S", 0);
+    GameObject& root = e.createObject("root");
+    GameObject& plainParent = e.createObject("plain");
+    GameObject& plain = plainParent.createChild("plainChild");
+    GameObject& turnedParent = e.createObject("turned");
+    turnedParent.transform().setLocalPosition({1.5f, -2.25f, 0.0f});
+    turnedParent.transform().setLocalRotation(33.0f);
+    turnedParent.transform().setLocalScale({1.25f, 0.75f, 1.0f});
+    GameObject& other = turnedParent.createChild("turnedChild");
+    GameObject& twin = turnedParent.createChild("twin");
+    GameObject& plainTwin = plainParent.createChild("plainTwin");
+    GameObject& rootTwin = e.createObject("rootTwin");
+    const std::pair<GameObject*, GameObject*> pairs[] = {{&root, &rootTwin}, {&plain, &plainTwin}, {&other, &twin}};
+    std::uint32_t seed = 12345u;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int>(seed >> 8) % 20001 - 10000) / 997.0f;
+    };
+    auto same = [](Vector3 a, Vector3 b) {
+        return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+               std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+               std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        Vector3 p{next(), next(), 0.0f};
+        if (i % 7 == 0) p.x = -0.0f;
+        if (i % 11 == 0) p.y = -0.0f;
+        for (auto [a, b] : pairs) {
+            a->transform().position();  // what lies above is known, as in flight
+            const Vector3 read = a->transform().setPositionAndRead(p);
+            b->transform().setPosition(p);
+            ASSERT_TRUE(same(read, b->transform().position())) << a->name() << " at " << i;
+            ASSERT_TRUE(same(read, a->transform().position())) << a->name() << " at " << i;
+        }
+    }
 }
 
 }  // namespace
