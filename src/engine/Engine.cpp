@@ -166,7 +166,7 @@ void Engine::dropGoneBehaviours() {
 
 int Engine::addHook(Phase phase, std::function<void()> fn) {
     int id = nextHookId_++;
-    hooks_[static_cast<std::size_t>(phase)].push_back(std::make_unique<Hook>(Hook{id, phase, std::move(fn)}));
+    hooks_[static_cast<std::size_t>(phase)].push_back(std::make_unique<Hook>(Hook{id, std::move(fn)}));
     return id;
 }
 

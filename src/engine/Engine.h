@@ -131,7 +131,6 @@ public:
 private:
     struct Hook {
         int id;
-        Phase phase;
         std::function<void()> fn;
     };
     // One behaviour of an update pass, in creation order. The pass steps over an entry that is

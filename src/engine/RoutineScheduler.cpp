@@ -151,7 +151,6 @@ bool RoutineScheduler::ready(const RoutineState& s) const {
 }
 
 void RoutineScheduler::tick() {
-    ticking_ = true;
     movePendingToEnd();
     append(mark_);
     RoutineLink* link = head_.next;
@@ -173,7 +172,6 @@ void RoutineScheduler::tick() {
         settle(s, after);
     }
     unlink(mark_);
-    ticking_ = false;
 }
 
 void RoutineScheduler::stopAllOf(const Behaviour* owner) {

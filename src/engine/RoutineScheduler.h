@@ -62,7 +62,6 @@ private:
     // The routines an owner's stop is going through.
     std::vector<std::shared_ptr<RoutineState>> stopping_;
     std::weak_ptr<RoutineState> lastStarted_;
-    bool ticking_ = false;
 };
 
 }  // namespace engine

@@ -18,13 +18,15 @@ protected:
     ObjectBrick* brick = nullptr;
 
     // (5, 6) holds 41 of the board's highest 100 hit points: one hit takes it down a colour band.
-    void SetUp() override {
+    void SetUp() override { startWithBrickIn(13, 6); }
+    // The brick of 41 hit points in column 5, `row`, on a board of `rows`.
+    void startWithBrickIn(int rows, int row) {
         tables.SetBandColors(kBands);
         world.Context().Scene.TriggerColor = kTrigger;
-        MapBuilder m(13);
-        m.put(5, 6, "BLK001", 41).put(1, 9, "BLK001", 100);
+        MapBuilder m(rows);
+        m.put(5, row, "BLK001", 41).put(1, 9, "BLK001", 100);
         startNormal(m, 1);
-        brick = brickAt(5, 6);
+        brick = brickAt(5, row);
         ASSERT_NE(brick, nullptr);
     }
     void hit() {
@@ -187,15 +189,7 @@ TEST_F(BrickHitPulseTest, ABrickAtRestLeavesTheUpdatePassAndAHitBringsItBack) {
 // fade, being the later of the two, shows its pulse over the fade, which goes on afterwards.
 class BrickFadeInPulseTest : public BrickHitPulseTest {
 protected:
-    void SetUp() override {
-        tables.SetBandColors(kBands);
-        world.Context().Scene.TriggerColor = kTrigger;
-        MapBuilder m(14);
-        m.put(5, 13, "BLK001", 41).put(1, 9, "BLK001", 100);
-        startNormal(m, 1);
-        brick = brickAt(5, 13);
-        ASSERT_NE(brick, nullptr);
-    }
+    void SetUp() override { startWithBrickIn(14, 13); }
 };
 
 TEST_F(BrickFadeInPulseTest, TheLaterOfFadeAndPulseSetsTheColour) {

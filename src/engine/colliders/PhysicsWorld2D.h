@@ -8,7 +8,6 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/base/Rect.h"
-#include "engine/physics/CastHit2D.h"
 #include "engine/physics/PhysicsScene2D.h"
 
 namespace engine {
@@ -35,10 +34,6 @@ public:
     void useGrid(const Rect& area, float cellSize);
 
     void syncAll();
-    // Inline: every cast hit is mapped through it.
-    Collider2DComponent* colliderOf(ColliderHandle handle) const {
-        return reinterpret_cast<Collider2DComponent*>(scene_->owner(handle));
-    }
     int registeredCount() const;
 
     void onCreate() override;

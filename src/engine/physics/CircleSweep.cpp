@@ -350,20 +350,31 @@ void CircleSweep::quadFaces(const Quad& quad, const std::array<float, 4>& planes
 // still sqrt(r^2 + s^2) - r (or the depth) of travel away. When that travel is well beyond the
 // rounding of both contact distances, the corners are not worth their roots. A contact at the
 // start cannot be bettered at all.
+namespace {
+
+// The test itself, for a contact `along` (times the face's length) a face of squared length
+// len2, on a box `depth` deep, `reach` the largest magnitude of the box's and the start's
+// coordinates.
+bool faceContactClearOfCorners(float along, float len2, float depth, float reach, const SweepContact& best,
+                               const SweepInput& in) {
+    // The in-face distance times the face's length: squared, the test needs no root and no
+    // division, and a part in 1e5 to spare covers the rounding they would have had.
+    const float fromEnds = std::min(along, len2 - along);
+    const float tolerance = 1e-3f * (1.0f + best.distance + in.radius) + 1e-5f * reach;
+    return fromEnds > 0.0f && depth > tolerance &&
+           fromEnds * fromEnds > (2.0f * in.radius * tolerance + tolerance * tolerance) * len2 * 1.00001f;
+}
+
+}  // namespace
+
 template <class Quad>
 bool CircleSweep::cornersComeLater(const Quad& quad, const FaceContact& where, const SweepContact& best,
                                    const SweepInput& in) {
     if (best.distance == 0.0f) return true;
     if (!quad.axisAligned() || where.face < 0) return false;
-    const float len2 = quad.edgeLength2(where.face);
-    // The in-face distance times the face's length: squared, the test needs no root and no
-    // division, and a part in 1e5 to spare covers the rounding they would have had.
-    const float fromEnds = std::min(where.along, len2 - where.along);
     const float depth = where.face % 2 == 0 ? quad.y1() - quad.y0() : quad.x1() - quad.x0();
     const float reach = std::max(quad.extent(), std::max(std::fabs(in.origin.x), std::fabs(in.origin.y)));
-    const float tolerance = 1e-3f * (1.0f + best.distance + in.radius) + 1e-5f * reach;
-    return fromEnds > 0.0f && depth > tolerance &&
-           fromEnds * fromEnds > (2.0f * in.radius * tolerance + tolerance * tolerance) * len2 * 1.00001f;
+    return faceContactClearOfCorners(where.along, quad.edgeLength2(where.face), depth, reach, best, in);
 }
 
 template <class Quad>
@@ -467,13 +478,8 @@ float largestMagnitude(const Bounds2D& b, Vector2 p) {
 // cornersComeLater for the box's face contact.
 bool boxCornersComeLater(const Bounds2D& b, const BoxFaceHit& where, const SweepContact& best, const SweepInput& in) {
     if (best.distance == 0.0f) return true;
-    const float len2 = where.length2;
-    const float fromEnds = std::min(where.along, len2 - where.along);
     const float depth = where.face % 2 == 0 ? b.max.y - b.min.y : b.max.x - b.min.x;
-    const float reach = largestMagnitude(b, in.origin);
-    const float tolerance = 1e-3f * (1.0f + best.distance + in.radius) + 1e-5f * reach;
-    return fromEnds > 0.0f && depth > tolerance &&
-           fromEnds * fromEnds > (2.0f * in.radius * tolerance + tolerance * tolerance) * len2 * 1.00001f;
+    return faceContactClearOfCorners(where.along, where.length2, depth, largestMagnitude(b, in.origin), best, in);
 }
 
 // Faces, then corners unless they come later, from a start clear of the box (or too far

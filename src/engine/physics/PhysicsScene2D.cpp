@@ -294,7 +294,6 @@ void PhysicsScene2D::refreshCastInfo(std::uint32_t index) {
     info.generation = slot.generation;
     info.serial = slot.serial;
     info.owner = slot.collider.owner();
-    info.box = slot.alive && slot.collider.isPlainBox();
     grid_.setLayerBit(index, info.layerBit);
 }
 

@@ -107,7 +107,6 @@ private:
         std::uint32_t layerBit = 0;  // 1 << layer while alive and enabled, otherwise 0
         std::uint32_t visitMark = 0;
         std::uint32_t generation = 0;
-        bool box = false;  // a plain box: its bounds are its shape
         std::uint64_t serial = 0;
         std::uintptr_t owner = 0;
     };

@@ -46,7 +46,7 @@ public:
     void visitIndex(std::uint32_t index) {
         const CastInfo& info = scene_.castInfo_[index];
         if (!wanted(info)) return;
-        consider(index, line_.entry(info.bounds), boxOf(info));
+        consider(index, line_.entry(info.bounds), nullptr);
     }
 
     // The colliders outside the grid are met in the order the line reaches them, so that a
@@ -86,7 +86,7 @@ public:
     void visitOverflowUpTo(float distance) {
         while (nextPending_ < pending_.size() && pending_[nextPending_].entry <= distance) {
             const PendingCandidate& p = pending_[nextPending_++];
-            if (firstVisit(p.index)) consider(p.index, p.entry, boxOf(scene_.castInfo_[p.index]));
+            if (firstVisit(p.index)) consider(p.index, p.entry, nullptr);
         }
         if (!straddling_.empty() && straddlingFrom_ <= distance) {
             const std::span<const std::uint32_t> group = straddling_;
@@ -97,7 +97,7 @@ public:
                 for (std::uint32_t index : group) {
                     const CastInfo& info = scene_.castInfo_[index];
                     if (!wanted(info) || !firstVisit(index)) continue;
-                    consider(index, line_.entry(info.bounds), boxOf(info));
+                    consider(index, line_.entry(info.bounds), nullptr);
                 }
             }
         }
@@ -116,8 +116,6 @@ public:
 
 private:
     bool wanted(const CastInfo& info) const { return (info.layerBit & mask_) != 0; }
-    // A plain box is swept from its bounds, without its stored shape: the same contact.
-    static const Bounds2D* boxOf(const CastInfo& info) { return info.box ? &info.bounds : nullptr; }
 
     // False when the collider was met earlier in this cast; marks it met.
     bool firstVisit(std::uint32_t index) {
@@ -148,7 +146,8 @@ private:
     }
 
     // `entry` is where the line reaches the collider's grown bounds: no contact comes sooner.
-    // A plain box is swept from the corners given, without its stored shape.
+    // A plain box listed in a cell is swept from the corners its listing gives, without reading
+    // its collider (which sweeps a plain box the same way from its bounds).
     void consider(std::uint32_t index, float entry, const Bounds2D* box) {
         if (entry == std::numeric_limits<float>::infinity()) return;
         if (cannotCount(entry)) return;

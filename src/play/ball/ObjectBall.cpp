@@ -31,8 +31,6 @@ using Net::Orvane::Randomize::Selector;
 
 namespace {
 
-
-
 // The nudge that turns every mirrored heading 0.05 degrees off the normal, as the cosine and
 // sine of either way, worked out once instead of at every contact. The angle is read at run
 // time so the turn is exactly the one Vector2::rotate makes.

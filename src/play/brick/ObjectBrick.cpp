@@ -566,10 +566,10 @@ void ObjectBrick::spawnEffect(engine::ObjectPool* pool, bool scaleByScreen) {
     }
 }
 
-void ObjectBrick::resetDamageBookkeeping() {
+inline void ObjectBrick::resetDamageBookkeeping(long long frame) {
     // Clearing an empty set still wipes its buckets; most bricks were not hit by an action.
     if (!damageActionGridCache_.empty()) damageActionGridCache_.clear();
-    lastDamageActionFrameCount_ = engine::Time::frameCount();
+    lastDamageActionFrameCount_ = frame;
 }
 
 void ObjectBrick::OnBallContact(ObjectBall& aBall, std::int32_t& reflectType) {
@@ -579,8 +579,7 @@ void ObjectBrick::OnBallContact(ObjectBall& aBall, std::int32_t& reflectType) {
         if (IPlayServices* sfx = world_ ? world_->Context().Services : nullptr)
             sfx->PlaySFX(aBall.IsImpactBallState() ? Constant::AudEffID_Thunder : Constant::AudEffID_BrickHit);
         const long long frame = engine::Time::frameCount();
-        if (!damageActionGridCache_.empty()) damageActionGridCache_.clear();
-        lastDamageActionFrameCount_ = frame;
+        resetDamageBookkeeping(frame);
         takeHit(aBall.AttackPoint, frame);
         return;
     }
@@ -634,7 +633,7 @@ void ObjectBrick::OnBallContact(ObjectBall& aBall, std::int32_t& reflectType) {
                 break;
         }
     }
-    resetDamageBookkeeping();
+    resetDamageBookkeeping(engine::Time::frameCount());
     onTriggerCommon(aBall.AttackPoint, false);
 }
 

@@ -154,7 +154,7 @@ private:
     void onItemTriggered();
     void startExtraBallItem();
     void showExtraBallText(std::int32_t count);
-    void resetDamageBookkeeping();
+    void resetDamageBookkeeping(long long frame);
     void spawnEffect(engine::ObjectPool* pool, bool scaleByScreen);
 
     void DoTriggerHit();

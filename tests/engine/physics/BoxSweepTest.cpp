@@ -13,23 +13,14 @@
 
 #include "engine/physics/CircleSweep.h"
 #include "support/SeededRandom.h"
+#include "support/SweepBits.h"
 
 namespace engine {
 namespace {
 
 using Random = trelix::test::SeededRandom;
-
-std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
-
-::testing::AssertionResult sameBits(bool hitA, const SweepContact& a, bool hitB, const SweepContact& b) {
-    if (hitA != hitB) return ::testing::AssertionFailure() << "hit " << hitA << " against " << hitB;
-    const float av[5] = {a.distance, a.normal.x, a.normal.y, a.point.x, a.point.y};
-    const float bv[5] = {b.distance, b.normal.x, b.normal.y, b.point.x, b.point.y};
-    for (int i = 0; i < 5; ++i)
-        if (bits(av[i]) != bits(bv[i]))
-            return ::testing::AssertionFailure() << "value " << i << ": " << av[i] << " against " << bv[i];
-    return ::testing::AssertionSuccess();
-}
+using trelix::test::OnMiss;
+using trelix::test::sameSweepBits;
 
 // An unturned box's outward normals as a collider builds them (signs of zero included).
 constexpr std::array<Vector2, 4> kNormals{Vector2{0.0f, -1.0f}, Vector2{1.0f, -0.0f}, Vector2{0.0f, 1.0f},
@@ -130,9 +121,11 @@ TEST(BoxSweep, GivesWhatTheConvexSweepGivesBitForBit) {
             SweepContact general = untouched, special = untouched, stored = untouched;
             const bool g = CircleSweep::sweepConvex(corners, kNormals, true, in, general);
             const bool b = CircleSweep::sweepBox(box, in, special);
-            ASSERT_TRUE(sameBits(g, general, b, special)) << "box " << shape << " cast " << cast << " kind " << kind;
+            ASSERT_TRUE(sameSweepBits(g, general, b, special, OnMiss::Compare))
+                << "box " << shape << " cast " << cast << " kind " << kind;
             const bool q = CircleSweep::sweepQuad(quad, in, stored);
-            ASSERT_TRUE(sameBits(g, general, q, stored)) << "box " << shape << " cast " << cast << " kind " << kind;
+            ASSERT_TRUE(sameSweepBits(g, general, q, stored, OnMiss::Compare))
+                << "box " << shape << " cast " << cast << " kind " << kind;
             hits += g;
             starts += g && general.distance == 0.0f;
             misses += !g;

@@ -136,28 +136,25 @@ TEST(CastRandom, GridAnswersExactlyAsTestingEveryCollider) {
             PhysicsScene2D::CastOptions until;
             until.untilFirst = true;
             if (na > 0 && rng.below(2) == 0) until.passing = a[0].collider;
-            std::array<CastHit2D, 16> c{};
-            const int nc = grid.circleCast(origin, radius, dir, distance, mask, std::span(c).first(cap), until);
-            int agreed = 0;
-            while (agreed < na && a[agreed].collider == until.passing) ++agreed;
-            if (agreed < na) {
-                const float decided = a[agreed].distance;
-                while (agreed < na && a[agreed].distance <= decided + BroadphaseGrid::kWalkMargin) ++agreed;
-            }
-            ASSERT_GE(nc, agreed) << "cast " << casts;
-            expectSameHits(std::span(c).first(agreed), std::span(a).first(agreed), casts);
+            // The full cast's hits up to the first one `passed` does not skip, and every hit
+            // just beyond it, must come out alike.
+            auto expectAgreement = [&](auto passed) {
+                std::array<CastHit2D, 16> c{};
+                const int nc = grid.circleCast(origin, radius, dir, distance, mask, std::span(c).first(cap), until);
+                int agreed = 0;
+                while (agreed < na && passed(a[agreed])) ++agreed;
+                if (agreed < na) {
+                    const float decided = a[agreed].distance;
+                    while (agreed < na && a[agreed].distance <= decided + BroadphaseGrid::kWalkMargin) ++agreed;
+                }
+                ASSERT_GE(nc, agreed) << "cast " << casts;
+                expectSameHits(std::span(c).first(agreed), std::span(a).first(agreed), casts);
+            };
+            expectAgreement([&](const CastHit2D& h) { return h.collider == until.passing; });
             if (::testing::Test::HasFailure()) return;
             // Looking only ahead, the hits the circle starts in do not decide either.
             until.ahead = true;
-            const int nd = grid.circleCast(origin, radius, dir, distance, mask, std::span(c).first(cap), until);
-            agreed = 0;
-            while (agreed < na && (a[agreed].collider == until.passing || a[agreed].distance == 0.0f)) ++agreed;
-            if (agreed < na) {
-                const float decided = a[agreed].distance;
-                while (agreed < na && a[agreed].distance <= decided + BroadphaseGrid::kWalkMargin) ++agreed;
-            }
-            ASSERT_GE(nd, agreed) << "cast " << casts;
-            expectSameHits(std::span(c).first(agreed), std::span(a).first(agreed), casts);
+            expectAgreement([&](const CastHit2D& h) { return h.collider == until.passing || h.distance == 0.0f; });
             if (::testing::Test::HasFailure()) return;
         }
     }

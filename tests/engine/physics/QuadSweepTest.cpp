@@ -13,26 +13,13 @@
 #include "engine/physics/CircleSweep.h"
 #include "engine/physics/Collider2D.h"
 #include "support/SeededRandom.h"
+#include "support/SweepBits.h"
 
 namespace engine {
 namespace {
 
 using Random = trelix::test::SeededRandom;
-
-std::uint32_t bits(float v) {
-    return std::bit_cast<std::uint32_t>(v);
-}
-
-::testing::AssertionResult sameBits(bool hitA, const SweepContact& a, bool hitB, const SweepContact& b) {
-    if (hitA != hitB) return ::testing::AssertionFailure() << "hit " << hitA << " against " << hitB;
-    if (!hitA) return ::testing::AssertionSuccess();
-    const float av[5] = {a.distance, a.normal.x, a.normal.y, a.point.x, a.point.y};
-    const float bv[5] = {b.distance, b.normal.x, b.normal.y, b.point.x, b.point.y};
-    for (int i = 0; i < 5; ++i)
-        if (bits(av[i]) != bits(bv[i]))
-            return ::testing::AssertionFailure() << "value " << i << ": " << av[i] << " against " << bv[i];
-    return ::testing::AssertionSuccess();
-}
+using trelix::test::sameSweepBits;
 
 // A circle placed against the shape: on a face or a corner, pushed in or out by a little.
 Vector2 nearSurface(Random& rng, std::span<const Vector2> pts, float radius) {
@@ -125,9 +112,9 @@ TEST(QuadSweep, GivesWhatTheConvexSweepGivesBitForBit) {
             SweepContact general, special;
             const bool a = CircleSweep::sweepConvex(pts, normals, true, in, general);
             const bool b = CircleSweep::sweepQuad(quad, in, special);
-            ASSERT_TRUE(sameBits(a, general, b, special)) << "shape " << shape << " cast " << cast;
+            ASSERT_TRUE(sameSweepBits(a, general, b, special)) << "shape " << shape << " cast " << cast;
             SweepContact viaCollider;
-            ASSERT_TRUE(sameBits(a, general, c.sweep(in, viaCollider), viaCollider))
+            ASSERT_TRUE(sameSweepBits(a, general, c.sweep(in, viaCollider), viaCollider))
                 << "shape " << shape << " cast " << cast;
             hits += a;
             starts += a && general.distance == 0.0f;
@@ -182,7 +169,7 @@ TEST(QuadSweep, BoxesMetBesideTheirCornersGiveWhatTheConvexSweepGives) {
             in.maxDistance = 9999.0f;
             SweepContact general, special;
             const bool g = CircleSweep::sweepConvex(pts, normals, solid, in, general);
-            ASSERT_TRUE(sameBits(g, general, c.sweep(in, special), special)) << "shape " << shape << " cast " << cast;
+            ASSERT_TRUE(sameSweepBits(g, general, c.sweep(in, special), special)) << "shape " << shape << " cast " << cast;
             hits += g;
         }
     }
@@ -215,9 +202,9 @@ TEST(QuadSweep, APlainBoxSweptFromItsCornersMatchesItsStoredShape) {
             in.maxDistance = std::array<float, 2>{0.3f, 9999.0f}[static_cast<std::size_t>(rng.below(2))];
             SweepContact stored, corners, viaCollider;
             const bool a = CircleSweep::sweepQuad(quad, in, stored);
-            ASSERT_TRUE(sameBits(a, stored, CircleSweep::sweepBox(c.bounds(), in, corners), corners))
+            ASSERT_TRUE(sameSweepBits(a, stored, CircleSweep::sweepBox(c.bounds(), in, corners), corners))
                 << "shape " << shape << " cast " << cast;
-            ASSERT_TRUE(sameBits(a, stored, c.sweep(in, viaCollider), viaCollider)) << "shape " << shape << " cast " << cast;
+            ASSERT_TRUE(sameSweepBits(a, stored, c.sweep(in, viaCollider), viaCollider)) << "shape " << shape << " cast " << cast;
         }
     }
     EXPECT_GT(plain, 300);  // boxes turned a quarter or mirrored are not plain
