@@ -11,6 +11,7 @@
 #include "engine/physics/Bounds2D.h"
 #include "engine/physics/Branchless.h"
 #include "engine/physics/CircleSweep.h"
+#include "engine/physics/LineReach.h"
 
 namespace engine {
 
@@ -69,8 +70,10 @@ public:
     // between steps along the line visitor.canStop(t) is asked whether the walk may end, t
     // being a distance below which no unvisited listing can be met.
     // Inlined into its caller, so that the visitor's state stays in registers.
+    // `reach` is the line's, for a line that moves on both axes.
     template <class Visitor>
-    [[gnu::always_inline]] inline void walk(const SweepInput& in, Vector2 inverse, Visitor& visitor);
+    [[gnu::always_inline]] inline void walk(const SweepInput& in, Vector2 inverse, const LineReach& reach,
+                                            Visitor& visitor);
 
 private:
     enum class Placement : std::uint8_t { Inside, Straddling, Outside };
@@ -173,7 +176,7 @@ void BroadphaseGrid::visitPoint(const SweepInput& in, float grow, Visitor& visit
 // before the line comes within `grow` of them, which is what canStop is told. Rounding in the
 // windows and cell indices is far smaller than the margin in `grow`.
 template <class Visitor>
-void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visitor) {
+void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, const LineReach& reach, Visitor& visitor) {
     if (!hasCells()) return;
     if (cellsStale_) rebuildCells();
     const float grow = in.radius + CircleSweep::kContactSlop + kWalkMargin;
@@ -187,7 +190,11 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visito
     // Where the centre line is within `grow` of the grid at all.
     float tEnter = 0.0f;
     float tExit = in.maxDistance;
-    {
+    if (inverse.x != 0.0f && inverse.y != 0.0f) {
+        // The loop below's window for a line that moves on both axes, in one lane group.
+        reach.window(Bounds2D{origin_, far_}, tEnter, tExit);
+        if (!(tEnter <= tExit)) return;
+    } else {
         const float o[2] = {p.x, p.y}, inv[2] = {inverse.x, inverse.y};
         const float lo[2] = {origin_.x - grow, origin_.y - grow};
         const float hi[2] = {far_.x + grow, far_.y + grow};

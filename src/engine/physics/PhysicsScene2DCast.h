@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "engine/physics/Branchless.h"
+#include "engine/physics/LineReach.h"
 #include "engine/physics/PhysicsScene2D.h"
 
 namespace engine {
@@ -24,6 +25,8 @@ public:
         : scene_(scene),
           in_(in),
           line_(in, inverse),
+          reach_(in, inverse),
+          movesBoth_(in.direction.x != 0.0f && in.direction.y != 0.0f),
           mask_(static_cast<std::uint32_t>(mask)),
           hits_(hits.data()),
           cap_(static_cast<int>(hits.size())),
@@ -46,8 +49,10 @@ public:
         std::uint32_t& mark = marks_[id];
         const bool met = mark == mark_;
         mark = mark_;
-        const float entry = line_.entry(listing.bounds);
-        if (Branchless::opaque(((listing.layerBit & mask_) == 0) | met | cannotCount(entry))) return;
+        // A line that moves on both axes (nearly every one) asks the lane-group form.
+        const bool reaches = movesBoth_ ? reach_.within(listing.bounds, entryCutoff_)
+                                        : !cannotCount(line_.entry(listing.bounds));
+        if (Branchless::opaque(((listing.layerBit & mask_) == 0) | met | !reaches)) return;
         sweep(id, listing.box() ? &listing.bounds : nullptr);
     }
     // A collider of a scene without a grid.
@@ -122,6 +127,7 @@ public:
 
     int count() const { return count_; }
     Vector2 inverse() const { return line_.inverse(); }
+    const LineReach& reach() const { return reach_; }
 
 private:
     bool wanted(const CastInfo& info) const { return (info.layerBit & mask_) != 0; }
@@ -208,6 +214,8 @@ private:
     PhysicsScene2D& scene_;
     const SweepInput in_;
     CircleSweep::Line line_;
+    LineReach reach_;
+    bool movesBoth_;
     std::uint32_t mask_;
     Hit* hits_;
     int cap_;
@@ -270,7 +278,7 @@ int PhysicsScene2D::castInto(Vector2 origin, float radius, Vector2 direction, fl
     // when its line ends inside; an until-first cast keeps it, for the extra hits it keeps
     // depend on the order.
     if (!whole || reach != CastReach::Whole) visitor.queueStraddling(grid_.straddling(), inside);
-    grid_.walk(in, visitor.inverse(), visitor);
+    grid_.walk(in, visitor.inverse(), visitor.reach(), visitor);
     visitor.finish();
     return visitor.count();
 }
