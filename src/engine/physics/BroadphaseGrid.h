@@ -63,7 +63,8 @@ public:
     // straddling entry the walk has not met there is met no sooner than this.
     // `inverse` is 1 / direction per axis, 0 on an axis the line does not move along.
     // `whole` tells whether the line stays inside the area to its end.
-    float insideFor(const SweepInput& in, Vector2 inverse, bool& whole) const;
+    // `reach` is the line's, for a line that moves on both axes.
+    float insideFor(const SweepInput& in, Vector2 inverse, const LineReach& reach, bool& whole) const;
 
     // Visits the listings of every cell the sweep's circle can touch, nearest cells first.
     // visitor.visit(listing) is called for each (a shared entry perhaps more than once);
@@ -137,7 +138,8 @@ private:
 };
 
 // Inline: every cast asks it.
-inline float BroadphaseGrid::insideFor(const SweepInput& in, Vector2 inverse, bool& whole) const {
+inline float BroadphaseGrid::insideFor(const SweepInput& in, Vector2 inverse, const LineReach& reach,
+                                       bool& whole) const {
     whole = false;
     if (!hasCells()) return 0.0f;
     const Vector2 o = in.origin;
@@ -147,6 +149,12 @@ inline float BroadphaseGrid::insideFor(const SweepInput& in, Vector2 inverse, bo
     // the one ahead gives a positive distance and the one behind a negative one: the larger
     // is the border ahead, found without a branch on the way the line moves.
     constexpr float never = std::numeric_limits<float>::infinity();
+    if (inverse.x != 0.0f && inverse.y != 0.0f) {
+        // The same, in one lane group.
+        const float until = reach.untilLeaving(Bounds2D{origin_, far_});
+        whole = until == in.maxDistance;
+        return Branchless::max(0.0f, until - kWalkMargin);
+    }
     const float ux = inverse.x == 0.0f ? never
                                        : Branchless::max((origin_.x - o.x) * inverse.x, (far_.x - o.x) * inverse.x);
     const float uy = inverse.y == 0.0f ? never

@@ -41,6 +41,15 @@ public:
         enter = _mm_cvtss_f32(in);
         exit = _mm_cvtss_f32(out);
     }
+    // For a centre inside `box` (not grown): how far the line runs before it leaves the box,
+    // clamped to its length. Per axis the larger of the distances to the two borders (the
+    // border ahead; the one behind is negative), then the least of the length and the two.
+    float untilLeaving(const Bounds2D& box) const {
+        const __m128 t = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&box.min.x), origin_), inverse_);
+        const __m128 ahead = _mm_max_ps(_mm_movehl_ps(t, t), t);
+        const __m128 untilX = _mm_min_ss(ahead, maxDistance_);
+        return _mm_cvtss_f32(_mm_min_ss(_mm_shuffle_ps(ahead, ahead, 1), untilX));
+    }
 
 private:
     void window(const Bounds2D& bounds, __m128& enter, __m128& exit) const {

@@ -269,7 +269,7 @@ int PhysicsScene2D::castInto(Vector2 origin, float radius, Vector2 direction, fl
     }
     if (!grid_.overflow().empty()) visitor.queueOverflow(grid_.overflow());
     bool whole = false;
-    const float inside = grid_.insideFor(in, visitor.inverse(), whole);
+    const float inside = grid_.insideFor(in, visitor.inverse(), visitor.reach(), whole);
     // A straddling collider is listed in every cell its bounds share with the grid's area;
     // a point of it within reach of a centre inside the area, clamped into the area, comes
     // no farther from that centre and lies in one of those cells. So while the centre stays

@@ -18,7 +18,7 @@ namespace {
 
 TEST(LineReach, AnswersAsTheLinesEntryDoes) {
     trelix::test::SeededRandom rng(31337u);
-    int reached = 0, missed = 0;
+    int reached = 0, missed = 0, inside = 0;
     for (int line = 0; line < 4000; ++line) {
         // Lines moving on both axes, some almost along one (a huge 1 / direction).
         Vector2 raw{rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f)};
@@ -37,6 +37,8 @@ TEST(LineReach, AnswersAsTheLinesEntryDoes) {
             Bounds2D b;
             b.min = {rng.range(-6.0f, 6.0f), rng.range(-7.0f, 7.0f)};
             b.max = b.min + Vector2{rng.range(0.0f, 1.5f), rng.range(0.0f, 1.5f)};
+            if (rng.below(4) == 0) b = {in.origin - Vector2{rng.range(0.0f, 9.0f), rng.range(0.0f, 9.0f)},
+                                        in.origin + Vector2{rng.range(0.0f, 9.0f), rng.range(0.0f, 9.0f)}};
             if (rng.below(20) == 0) b.min.x = b.max.x = in.origin.x;  // a border through the origin
             const float cutoff = rng.pick(std::array<float, 4>{std::numeric_limits<float>::max(), rng.range(0.0f, 3.0f),
                                                                 0.0f, reference.entry(b)});
@@ -56,6 +58,15 @@ TEST(LineReach, AnswersAsTheLinesEntryDoes) {
             reach.window(b, windowEnter, windowExit);
             ASSERT_EQ(std::bit_cast<std::uint32_t>(windowEnter), std::bit_cast<std::uint32_t>(enter)) << line << " " << box;
             ASSERT_EQ(std::bit_cast<std::uint32_t>(windowExit), std::bit_cast<std::uint32_t>(exit)) << line << " " << box;
+            // From inside a box: where the line leaves it, as a grid finds it axis by axis.
+            if (in.origin.x > b.min.x && in.origin.x < b.max.x && in.origin.y > b.min.y && in.origin.y < b.max.y) {
+                const float ux = std::max((b.min.x - in.origin.x) * inverse.x, (b.max.x - in.origin.x) * inverse.x);
+                const float uy = std::max((b.min.y - in.origin.y) * inverse.y, (b.max.y - in.origin.y) * inverse.y);
+                const float until = std::min(std::min(in.maxDistance, ux), uy);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(reach.untilLeaving(b)), std::bit_cast<std::uint32_t>(until))
+                    << line << " " << box;
+                ++inside;
+            }
             const bool expected = reference.entry(b) <= cutoff;
             ASSERT_EQ(reach.within(b, cutoff), expected) << "line " << line << " box " << box;
             (expected ? reached : missed) += 1;
@@ -63,6 +74,7 @@ TEST(LineReach, AnswersAsTheLinesEntryDoes) {
     }
     EXPECT_GT(reached, 8000);
     EXPECT_GT(missed, 20000);
+    EXPECT_GT(inside, 50000);
 }
 
 }  // namespace
