@@ -8,7 +8,6 @@
 
 #include "engine/base/Vector2.h"
 #include "engine/physics/Bounds2D.h"
-#include "engine/physics/Branchless.h"
 
 namespace engine {
 
@@ -159,9 +158,9 @@ inline float CircleSweep::Line::entry(const Bounds2D& bounds) const {
         const float bx = (bounds.max.x + grow_ - origin_.x) * inverse_.x;
         const float ay = (bounds.min.y - grow_ - origin_.y) * inverse_.y;
         const float by = (bounds.max.y + grow_ - origin_.y) * inverse_.y;
-        const float enter = Branchless::max(Branchless::max(0.0f, Branchless::min(ax, bx)), Branchless::min(ay, by));
-        const float exit = Branchless::min(Branchless::min(maxDistance_, Branchless::max(bx, ax)), Branchless::max(by, ay));
-        return Branchless::select(enter <= exit, enter, inf);
+        const float enter = std::max(std::max(0.0f, ax > bx ? bx : ax), ay > by ? by : ay);
+        const float exit = std::min(std::min(maxDistance_, ax > bx ? ax : bx), ay > by ? ay : by);
+        return enter <= exit ? enter : inf;
     }
     float enter = 0.0f;
     float exit = maxDistance_;
