@@ -9,7 +9,6 @@
 
 #include "engine/base/Rect.h"
 #include "engine/physics/Bounds2D.h"
-#include "engine/physics/Branchless.h"
 #include "engine/physics/CircleSweep.h"
 #include "engine/physics/LineReach.h"
 
@@ -145,23 +144,24 @@ inline float BroadphaseGrid::insideFor(const SweepInput& in, Vector2 inverse, co
     const Vector2 o = in.origin;
     if (!(o.x > origin_.x && o.x < far_.x && o.y > origin_.y && o.y < far_.y)) return 0.0f;
     // Where the line crosses the border it heads for on each axis; never on an axis it does
-    // not move along. The centre is strictly inside and |inverse| >= 1, so of the two borders
-    // the one ahead gives a positive distance and the one behind a negative one: the larger
-    // is the border ahead, found without a branch on the way the line moves.
-    constexpr float never = std::numeric_limits<float>::infinity();
+    // not move along.
     if (inverse.x != 0.0f && inverse.y != 0.0f) {
-        // The same, in one lane group.
+        // A line that moves on both axes heads for one border on each: the one at a positive
+        // distance, the larger of the two; worked out in one lane group.
         const float until = reach.untilLeaving(Bounds2D{origin_, far_});
         whole = until == in.maxDistance;
-        return Branchless::max(0.0f, until - kWalkMargin);
+        return std::max(0.0f, until - kWalkMargin);
     }
-    const float ux = inverse.x == 0.0f ? never
-                                       : Branchless::max((origin_.x - o.x) * inverse.x, (far_.x - o.x) * inverse.x);
-    const float uy = inverse.y == 0.0f ? never
-                                       : Branchless::max((origin_.y - o.y) * inverse.y, (far_.y - o.y) * inverse.y);
-    const float until = Branchless::min(Branchless::min(in.maxDistance, ux), uy);
+    constexpr float never = std::numeric_limits<float>::infinity();
+    const float ux = inverse.x > 0.0f   ? (far_.x - o.x) * inverse.x
+                     : inverse.x < 0.0f ? (origin_.x - o.x) * inverse.x
+                                        : never;
+    const float uy = inverse.y > 0.0f   ? (far_.y - o.y) * inverse.y
+                     : inverse.y < 0.0f ? (origin_.y - o.y) * inverse.y
+                                        : never;
+    const float until = std::min(std::min(in.maxDistance, ux), uy);
     whole = until == in.maxDistance;
-    return Branchless::max(0.0f, until - kWalkMargin);
+    return std::max(0.0f, until - kWalkMargin);
 }
 
 // A circle that does not move meets only the cells around where it stands.
@@ -211,11 +211,11 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, const LineReach
                 if (o[axis] < lo[axis] || o[axis] > hi[axis]) return;
                 continue;
             }
-            const float ta = (lo[axis] - o[axis]) * inv[axis];
-            const float tb = (hi[axis] - o[axis]) * inv[axis];
-            // The pair in order, as a swap of the two would order it, without a branch.
-            tEnter = Branchless::max(tEnter, Branchless::min(ta, tb));
-            tExit = Branchless::min(tExit, Branchless::max(tb, ta));
+            float ta = (lo[axis] - o[axis]) * inv[axis];
+            float tb = (hi[axis] - o[axis]) * inv[axis];
+            if (ta > tb) std::swap(ta, tb);
+            tEnter = std::max(tEnter, ta);
+            tExit = std::min(tExit, tb);
         }
         if (!(tEnter <= tExit)) return;
     }
@@ -228,42 +228,39 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, const LineReach
     const float db = (alongX ? d.y : d.x) * inverseCell_;    // cells across per unit of distance
     const int na = alongX ? nx_ : ny_, nb = alongX ? ny_ : nx_;
     const float g = grow * inverseCell_;
-    const int step = Branchless::opaque(2 * static_cast<int>(inverseA > 0.0f) - 1);  // +1 or -1, without a branch
+    const int step = inverseA > 0.0f ? 1 : -1;
     const float sg = static_cast<float>(step) * g;
     // Distance at which the centre reaches `cells` along a.
     auto at = [ua, perCellA](float cells) { return (cells - ua) * perCellA; };
-    // The cell of `v` in a row, clamped to 0 .. last (the row's last cell, as a float); NaN
-    // gives 0. Clamped before it is cut to a whole cell, so without a branch.
-    auto cellOf = [](float v, float last) {
-        return static_cast<int>(Branchless::min(Branchless::max(0.0f, v), last));
+    // The cell of `v` in a row of n, clamped; `last` is n - 1 as a float.
+    auto cellOf = [](float v, int n, float last) {
+        if (!(v > 0.0f)) return 0;
+        return v >= last ? n - 1 : static_cast<int>(v);
     };
     const float lastB = static_cast<float>(nb - 1), cellsB = static_cast<float>(nb);
     const Packing& packing = alongX ? byColumns_ : byRows_;
-    // Across the slab in the way the line moves: from the run's end with a step of -1
-    // (wrapping) when db < 0, otherwise from its start with a step of 1.
-    const std::size_t backward = db < 0.0f;
-    const std::size_t across = std::size_t{1} - (backward << 1);
-    int k = cellOf(ua + (alongX ? d.x : d.y) * inverseCell_ * tEnter - sg, static_cast<float>(na - 1));
+    int k = cellOf(ua + (alongX ? d.x : d.y) * inverseCell_ * tEnter - sg, na, static_cast<float>(na - 1));
     // A slab is entered across its near border (k, or k + 1 going down) and left across its
     // far one; its window runs from `grow` before the one to `grow` past the other.
-    const int down = step < 0;
-    float windowStart = at(static_cast<float>(k + down) - sg);
+    float windowStart = at(static_cast<float>(step > 0 ? k : k + 1) - sg);
     for (; k >= 0 && k < na; k += step) {
-        const float far = static_cast<float>(k + 1 - down);
-        const float w0 = Branchless::max(tEnter, windowStart);
-        const float w1 = Branchless::min(tExit, at(far + sg));
+        const float far = static_cast<float>(step > 0 ? k + 1 : k);
+        const float w0 = std::max(tEnter, windowStart);
+        const float w1 = std::min(tExit, at(far + sg));
         if (!(w0 <= tExit)) return;
         if (w0 <= w1) {
             const float b0 = ub + db * w0, b1 = ub + db * w1;
-            const float lo = Branchless::min(b0, b1) - g, hi = Branchless::max(b0, b1) + g;
+            const float lo = std::min(b0, b1) - g, hi = std::max(b0, b1) + g;
             if (hi >= 0.0f && lo <= cellsB) {
                 const std::size_t base = static_cast<std::size_t>(k) * static_cast<std::size_t>(nb);
-                const std::span<const Listing> run = packing.run(base + static_cast<std::size_t>(cellOf(lo, lastB)),
-                                                                 base + static_cast<std::size_t>(cellOf(hi, lastB)));
-                // Across the slab in the way the line moves, so nearer cells come first; one
-                // loop for either way, so that only the run's length steers it.
-                std::size_t at = (run.size() - 1) & (std::size_t{0} - backward);
-                for (std::size_t left = run.size(); left > 0; --left, at += across) visitor.visit(run[at]);
+                const std::span<const Listing> run = packing.run(base + static_cast<std::size_t>(cellOf(lo, nb, lastB)),
+                                                                 base + static_cast<std::size_t>(cellOf(hi, nb, lastB)));
+                // Across the slab in the way the line moves, so nearer cells come first.
+                if (db < 0.0f) {
+                    for (auto it = run.rbegin(); it != run.rend(); ++it) visitor.visit(*it);
+                } else {
+                    for (const Listing& l : run) visitor.visit(l);
+                }
             }
         }
         // The next slab is met no sooner than the line comes within `grow` of its border.

@@ -152,10 +152,7 @@ ColliderHandle PhysicsScene2D::add(Collider2D& prepared) {
     slot.collider = std::move(prepared);
     slot.alive = true;
     slot.serial = nextSerial_++;
-    if (castInfo_.size() < slots_.size()) {
-        castInfo_.resize(slots_.size());
-        visitMarks_.resize(slots_.size());
-    }
+    if (castInfo_.size() < slots_.size()) castInfo_.resize(slots_.size());
     refreshCastInfo(index);
     grid_.insert(index, slot.collider.bounds(), castInfo_[index].layerBit, slot.collider.isPlainBox());
     ++liveCount_;
@@ -284,7 +281,7 @@ bool PhysicsScene2D::setOwner(ColliderHandle handle, std::uintptr_t owner) {
 }
 
 void PhysicsScene2D::resetVisitMarks() {
-    std::fill(visitMarks_.begin(), visitMarks_.end(), 0u);
+    for (CastInfo& info : castInfo_) info.visitMark = 0;
     visitMark_ = 1;
 }
 

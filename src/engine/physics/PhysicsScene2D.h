@@ -100,11 +100,12 @@ private:
         std::uint64_t serial = 0;   // registration order
     };
     // What a cast reads of a collider apart from its shape, one small record per slot: bounds
-    // and layer for the colliders off the grid's cells, and for one it meets its handle, order
-    // and owner, so that a hit does not reach into the slot.
+    // and layer for the colliders off the grid's cells, the visit mark, and for one it meets
+    // its handle, order and owner, so that a hit does not reach into the slot.
     struct CastInfo {
         Bounds2D bounds;
         std::uint32_t layerBit = 0;  // 1 << layer while alive and enabled, otherwise 0
+        std::uint32_t visitMark = 0;
         std::uint32_t generation = 0;
         std::uint64_t serial = 0;
         std::uintptr_t owner = 0;
@@ -128,9 +129,6 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<CastInfo> castInfo_;  // parallel to slots_
-    // The last cast that met each slot's collider (parallel to slots_), apart from CastInfo so
-    // that a cast marks every listing it meets with one small store.
-    std::vector<std::uint32_t> visitMarks_;
     std::vector<std::uint32_t> freeSlots_;
     BroadphaseGrid grid_;
     std::uint64_t nextSerial_ = 0;
@@ -142,12 +140,7 @@ private:
         std::uint32_t index;
     };
     std::vector<PendingCandidate> pendingOverflow_;
-    // Each kept hit's distance and its collider's registration order, by which hits are ordered.
-    struct CastKey {
-        float distance = 0.0f;
-        std::uint64_t serial = 0;
-    };
-    std::vector<CastKey> castKeys_;
+    std::vector<std::uint64_t> castSerials_;  // the registration order of each kept hit
 };
 
 // Inline: every hit a cast returns is mapped to its owner. The cast record holds the owner

@@ -8,7 +8,6 @@
 #include <limits>
 #include <type_traits>
 
-#include "engine/physics/Branchless.h"
 #include "engine/physics/LineReach.h"
 #include "engine/physics/PhysicsScene2D.h"
 
@@ -30,8 +29,7 @@ public:
           mask_(static_cast<std::uint32_t>(mask)),
           hits_(hits.data()),
           cap_(static_cast<int>(hits.size())),
-          keys_(scene.castKeys_.data()),
-          marks_(scene.visitMarks_.data()),
+          serials_(scene.castSerials_.data()),
           mark_(scene.nextVisitMark()),
           decidesAbove_(reach == CastReach::Whole       ? std::numeric_limits<float>::infinity()
                         : reach == CastReach::FirstAhead ? 0.0f
@@ -41,19 +39,18 @@ public:
         pending_.clear();
     }
 
-    // A collider listed in a cell of the grid. Every listing's visit mark is read and set,
-    // whether it is listed more than once or not (one listed once is met once anyway), and
-    // what rules it out is asked as one question: a single branch, on whether it is swept.
+    // A collider listed in a cell of the grid.
     [[gnu::always_inline]] void visit(const BroadphaseGrid::Listing& listing) {
-        const std::uint32_t id = listing.id();
-        std::uint32_t& mark = marks_[id];
-        const bool met = mark == mark_;
-        mark = mark_;
-        // A line that moves on both axes (nearly every one) asks the lane-group form.
-        const bool reaches = movesBoth_ ? reach_.within(listing.bounds, entryCutoff_)
-                                        : !cannotCount(line_.entry(listing.bounds));
-        if (Branchless::opaque(((listing.layerBit & mask_) == 0) | met | !reaches)) return;
-        sweep(id, listing.box() ? &listing.bounds : nullptr);
+        if ((listing.layerBit & mask_) == 0) return;
+        if (listing.shared() && !firstVisit(listing.id())) return;
+        if (!movesBoth_) {
+            consider(listing.id(), line_.entry(listing.bounds), listing.box() ? &listing.bounds : nullptr);
+            return;
+        }
+        // A line that moves on both axes (nearly every one) asks the lane-group form of the
+        // same test: entered at all, and no later than the cutoff.
+        if (!reach_.within(listing.bounds, entryCutoff_)) return;
+        sweep(listing.id(), listing.box() ? &listing.bounds : nullptr);
     }
     // A collider of a scene without a grid.
     void visitIndex(std::uint32_t index) {
@@ -76,7 +73,6 @@ public:
             for (; at > 0 && pending_[at - 1].entry > entry; --at) pending_[at] = pending_[at - 1];
             pending_[at] = {entry, index};
         }
-        pendingCount_ = pending_.size();
         rewait();
     }
     // The colliders partly inside the grid. While the centre line runs inside the grid's area
@@ -93,12 +89,12 @@ public:
     }
     // After the walk: sweeps what is still queued and may count.
     void finish() {
-        if (nextPending_ >= pendingCount_ && (straddling_.empty() || beyondCutoff(straddlingFrom_))) return;
+        if (nextPending_ >= pending_.size() && (straddling_.empty() || cannotCount(straddlingFrom_))) return;
         visitOverflowUpTo(std::numeric_limits<float>::infinity());
     }
     // Sweeps the queued colliders the line may meet before `distance`.
     void visitOverflowUpTo(float distance) {
-        while (nextPending_ < pendingCount_ && pending_[nextPending_].entry <= distance) {
+        while (nextPending_ < pending_.size() && pending_[nextPending_].entry <= distance) {
             const PendingCandidate& p = pending_[nextPending_++];
             if (firstVisit(p.index)) consider(p.index, p.entry, nullptr);
         }
@@ -107,7 +103,7 @@ public:
             straddling_ = {};
             // None of the group that its cells have not shown can be met before the line
             // leaves the grid.
-            if (!beyondCutoff(straddlingFrom_)) {
+            if (!cannotCount(straddlingFrom_)) {
                 for (std::uint32_t index : group) {
                     const CastInfo& info = scene_.castInfo_[index];
                     if (!wanted(info) || !firstVisit(index)) continue;
@@ -134,20 +130,18 @@ private:
 
     // False when the collider was met earlier in this cast; marks it met.
     bool firstVisit(std::uint32_t index) {
-        if (marks_[index] == mark_) return false;
-        marks_[index] = mark_;
+        CastInfo& info = scene_.castInfo_[index];
+        if (info.visitMark == mark_) return false;
+        info.visitMark = mark_;
         return true;
     }
 
-    // A contact no nearer than `distance` could not be kept (or need not be).
-    bool beyondCutoff(float distance) const { return distance > cutoff_; }
-    // The same for where the line enters a collider's bounds, infinity where it does not: one
-    // comparison, with a cutoff that is finite even while cutoff_ is not.
-    bool cannotCount(float entry) const { return entry > entryCutoff_; }
+    // A contact no nearer than `entry` could not be kept (or need not be).
+    bool cannotCount(float entry) const { return entry > cutoff_; }
 
     // The least distance at which a queued collider may be met.
     void rewait() {
-        const float pending = nextPending_ < pendingCount_ ? pending_[nextPending_].entry
+        const float pending = nextPending_ < pending_.size() ? pending_[nextPending_].entry
                                                               : std::numeric_limits<float>::infinity();
         waitingFrom_ = straddling_.empty() ? pending : std::min(pending, straddlingFrom_);
     }
@@ -156,10 +150,10 @@ private:
     [[gnu::always_inline]] void retune() {
         constexpr float inf = std::numeric_limits<float>::infinity();
         const bool full = count_ == cap_;
-        const float farthest = full ? keys_[count_ - 1].distance : inf;
+        const float farthest = full ? hits_[count_ - 1].distance : inf;
         const float decided = decided_ + BroadphaseGrid::kWalkMargin;
         cutoff_ = std::min(farthest, decided);
-        entryCutoff_ = Branchless::min(cutoff_, std::numeric_limits<float>::max());
+        entryCutoff_ = std::min(cutoff_, std::numeric_limits<float>::max());
         stopBelow_ = std::min(decided, full ? farthest + BroadphaseGrid::kWalkMargin : inf);
     }
 
@@ -167,6 +161,7 @@ private:
     // A plain box listed in a cell is swept from the corners its listing gives, without reading
     // its collider (which sweeps a plain box the same way from its bounds).
     void consider(std::uint32_t index, float entry, const Bounds2D* box) {
+        if (entry == std::numeric_limits<float>::infinity()) return;
         if (cannotCount(entry)) return;
         sweep(index, box);
     }
@@ -178,27 +173,35 @@ private:
         const CastInfo& info = scene_.castInfo_[index];
         if (!accept_(info.owner)) return;
         offer(index, info, contact);
-        const bool decides = (contact.distance < decided_) & (contact.distance > decidesAbove_) &
-                             !((index == passing_.index) & (info.generation == passing_.generation));
-        decided_ = Branchless::select(decides, contact.distance, decided_);
+        if (contact.distance < decided_ && contact.distance > decidesAbove_ &&
+            !(index == passing_.index && info.generation == passing_.generation))
+            decided_ = contact.distance;
         retune();
     }
 
+    // A record that names its collider by handle finds the collider's registration order
+    // through it; any other keeps that order beside the hits.
+    static constexpr bool kNamesHandle = [] {
+        if constexpr (requires { Hit::collider; }) return std::is_same_v<decltype(Hit::collider), ColliderHandle>;
+        else return false;
+    }();
+
     // Whether a hit at `distance` of the collider registered as `serial` goes before kept hit k.
     bool before(float distance, std::uint64_t serial, int k) const {
-        const CastKey& other = keys_[k];
-        if (distance != other.distance) return distance < other.distance;
-        return serial < other.serial;
+        const float other = hits_[k].distance;
+        if (distance != other) return distance < other;
+        if constexpr (kNamesHandle) return serial < scene_.castInfo_[hits_[k].collider.index].serial;
+        else return serial < serials_[k];
     }
 
-    // The hit goes in after the last kept hit it does not go before; the later ones move up.
     [[gnu::always_inline]] void offer(std::uint32_t index, const CastInfo& info, const SweepContact& contact) {
         int pos = count_;
         while (pos > 0 && before(contact.distance, info.serial, pos - 1)) --pos;
         if (pos >= cap_) return;
-        for (int i = std::min(count_, cap_ - 1); i > pos; --i) {
+        const int last = std::min(count_, cap_ - 1);
+        for (int i = last; i > pos; --i) {
             hits_[i] = hits_[i - 1];
-            keys_[i] = keys_[i - 1];
+            if constexpr (!kNamesHandle) serials_[i] = serials_[i - 1];
         }
         // Field by field, which the store queue forwards better than a whole hit built apart.
         Hit& hit = hits_[pos];
@@ -207,7 +210,7 @@ private:
         hit.point = contact.point;
         hit.normal = contact.normal;
         hit.distance = contact.distance;
-        keys_[pos] = {contact.distance, info.serial};
+        if constexpr (!kNamesHandle) serials_[pos] = info.serial;
         count_ = std::min(count_ + 1, cap_);
     }
 
@@ -219,8 +222,7 @@ private:
     std::uint32_t mask_;
     Hit* hits_;
     int cap_;
-    CastKey* keys_;  // each kept hit's distance and its collider's registration order
-    std::uint32_t* marks_;
+    std::uint64_t* serials_;  // the registration order of each kept hit's collider
     std::uint32_t mark_;
     int count_ = 0;
     float decidesAbove_;  // a hit decides an until-first cast only beyond this; infinity when none does
@@ -228,7 +230,6 @@ private:
     Accept& accept_;
     std::vector<PendingCandidate>& pending_ = scene_.pendingOverflow_;
     std::size_t nextPending_ = 0;
-    std::size_t pendingCount_ = 0;  // pending_.size(), kept here
     std::span<const std::uint32_t> straddling_;
     float straddlingFrom_ = 0.0f;
     // Distance of the nearest hit that decides an until-first cast; infinity until then.
@@ -253,8 +254,7 @@ int PhysicsScene2D::castInto(Vector2 origin, float radius, Vector2 direction, fl
         return 0;
     }
     if (hits.empty()) return 0;
-    if (castKeys_.size() < hits.size()) [[unlikely]]
-        castKeys_.resize(hits.size());  // grown once, to the largest buffer
+    if (castSerials_.size() < hits.size()) castSerials_.resize(hits.size());  // grown once, to the largest buffer
     // The unit direction as Vector2::normalized gives it, and 1 / the unit direction from the
     // length rather than from the unit vector, so that it need not wait for that division.
     const float length = direction.magnitude();
