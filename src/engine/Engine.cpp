@@ -78,6 +78,15 @@ void Engine::runHooks(Phase phase) {
     // waits for the next frame. The lists are kept per nesting depth and reused.
     const std::vector<std::unique_ptr<Hook>>& hooks = hooks_[static_cast<std::size_t>(phase)];
     if (hooks.empty()) return;
+    if (hooks.size() == 1) {
+        // A phase's only hook is called without taking a list: nothing runs between reading
+        // it and calling it, and one it removes (itself too) is retired until the run ends.
+        Hook* only = hooks.front().get();
+        ++hookRunDepth_;
+        only->fn();
+        if (--hookRunDepth_ == 0 && !retiredHooks_.empty()) retiredHooks_.clear();
+        return;
+    }
     if (hookRunDepth_ >= hookRuns_.size()) hookRuns_.resize(hookRunDepth_ + 1);
     std::vector<Hook*>& run = hookRuns_[hookRunDepth_++];
     for (const auto& h : hooks) run.push_back(h.get());

@@ -238,4 +238,28 @@ TEST_F(UpdatePassTest, HooksRemovedOrAddedDuringARunKeepThatRunAsItStood) {
     EXPECT_EQ(log, (Log{"u", "first", "once", "u", "first", "u", "first"}));
 }
 
+// A phase's only hook keeps the same rules: one it adds waits for the next frame, and it may
+// remove itself and the one it added, which then never runs.
+TEST_F(UpdatePassTest, ALoneHookAddingAndRemovingHooksKeepsItsRunAsItStood) {
+    int lone = 0, added = 0;
+    int loneId = 0, addedId = 0;
+    loneId = engine.addHook(Engine::Phase::Destroy, [&] {
+        ++lone;
+        if (lone == 1) addedId = engine.addHook(Engine::Phase::Destroy, [&] { ++added; });
+        if (lone == 3) {
+            engine.removeHook(addedId);
+            engine.removeHook(loneId);
+        }
+    });
+    engine.step(0.01f);
+    EXPECT_EQ(lone, 1);
+    EXPECT_EQ(added, 0) << "added during the run, it waits";
+    engine.step(0.01f);
+    engine.step(0.01f);
+    EXPECT_EQ(added, 2) << "removed by the one before it in the same run, it still ran";
+    engine.step(0.01f);
+    EXPECT_EQ(lone, 3);
+    EXPECT_EQ(added, 2);
+}
+
 }  // namespace
