@@ -635,7 +635,7 @@ void ObjectBrick::OnBallContact(ObjectBall& aBall, std::int32_t& reflectType) {
     TheRenderers[0].TheColor = memo.TheColor;
     // The text's usual step, one down from the value shown, as DecimalText::Rewrite takes it
     // (a text not yet shown holds 0, which no hit steps down to a value of 1 or more).
-    const bool textStep = (after + 1 == hpTextValue_) & !updatePaused();  // after < before: no overflow
+    const bool textStep = (left + 1 == hpTextValue_) & !updatePaused();
     if (!textStep || !DecimalText::StepDown(HPText.Text)) [[unlikely]] {
         finishQuickHit(aBall);
         return true;
