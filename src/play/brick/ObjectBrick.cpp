@@ -607,21 +607,18 @@ void ObjectBrick::OnBallContact(ObjectBall& aBall, std::int32_t& reflectType) {
     // stays in its band and on the board. Everything is checked before anything changes; the
     // hit then writes what takeHit would, and the calls it may need come last, as tail calls.
     // The sound follows the hit's own changes, which no sound reads.
-    if (!world_ || !HPText.Present || TheRenderers.empty() || !damageActionGridCache_.empty()) return false;
     const std::int32_t attackPoint = aBall.AttackPoint;
     const std::int32_t before = healthPoint_;
-    const std::int64_t left = std::int64_t{before} - attackPoint;
-    // Left with at least 1 and no more than before, so the memo's band holds both when it holds
-    // the ends; a memo without tables is the empty one (HighHP -1). Tested together: these hold
-    // nearly always, and few branches are cheaper than a chain of them. The differences are all
-    // non-negative exactly when 0 <= attack, 1 <= left, LowHP <= left and before <= HighHP.
+    // Left with at least 1 and no more than before: the memo's band holds both when it holds the ends.
+    if (!world_ || !HPText.Present || TheRenderers.empty() || !damageActionGridCache_.empty() || attackPoint < 0 ||
+        attackPoint >= before)
+        return false;
+    const std::int32_t after = before - attackPoint;
+    // A memo without tables is the empty one (HighHP -1), which holds no value of 1 or more.
     const HealthColorMemo& memo = healthColorMemo_;
-    const std::int64_t signs = std::int64_t{attackPoint} | (left - 1) | (left - memo.LowHP) |
-                               (std::int64_t{memo.HighHP} - before);
-    const bool usual = (signs >= 0) & (memo.Tables == world_->Context().Tables) &
-                       (memo.HighestHP == world_->HighestBrickHP());
-    if (!usual) return false;
-    const auto after = static_cast<std::int32_t>(left);
+    if (memo.Tables != world_->Context().Tables || memo.HighestHP != world_->HighestBrickHP() ||
+        after < memo.LowHP || before > memo.HighHP)
+        return false;
     const long long frame = engine::Time::frameCount();
     lastDamageActionFrameCount_ = frame;
     HPText.LocalScale = {1.0f, 1.0f, 1.0f};
@@ -635,7 +632,7 @@ void ObjectBrick::OnBallContact(ObjectBall& aBall, std::int32_t& reflectType) {
     TheRenderers[0].TheColor = memo.TheColor;
     // The text's usual step, one down from the value shown, as DecimalText::Rewrite takes it
     // (a text not yet shown holds 0, which no hit steps down to a value of 1 or more).
-    const bool textStep = (left + 1 == hpTextValue_) & !updatePaused();
+    const bool textStep = std::int64_t{after} + 1 == hpTextValue_ && !updatePaused();
     if (!textStep || !DecimalText::StepDown(HPText.Text)) [[unlikely]] {
         finishQuickHit(aBall);
         return true;
