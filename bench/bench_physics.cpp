@@ -135,13 +135,15 @@ void BM_MoveBrick(benchmark::State& state) {
     }
 }
 
-// One brick's sweep, the step a cast takes for each plain box it reaches, over 65,536 starts
-// in a random order: clear of the brick and heading anywhere (arg 0), the centre inside it
-// (1), touching or overlapping one face from in front of it (2), or a mix of the three as
-// the full-board frame meets them, four in ten inside, four in front, two clear (3).
+// One brick's sweep, the step a cast takes for each plain box it reaches. The starts (first
+// arg): clear of the brick and heading anywhere (0), the centre inside it (1), touching or
+// overlapping one face from in front of it (2), or a mix of the three as the full-board frame
+// meets them, four in ten inside, four in front, two clear (3). The second arg is how many
+// different starts come before they repeat: 65,536, more than a branch predictor can learn,
+// or 64, as in a volley whose balls follow each other and meet the bricks alike, which the
+// predictor learns (the full-board frame is much nearer this one than the random one).
 enum class SweepStart { Clear, Inside, InFront, Mixed };
 constexpr engine::Bounds2D kBrick{{-0.3f, -0.3f}, {0.3f, 0.3f}};
-// More starts than a branch predictor can learn by heart.
 constexpr std::size_t kSweepStarts = 1 << 16;
 
 std::vector<engine::SweepInput> sweepStarts(SweepStart kind) {
@@ -178,11 +180,12 @@ std::vector<engine::SweepInput> sweepStarts(SweepStart kind) {
 
 void BM_SweepBox(benchmark::State& state) {
     const std::vector<engine::SweepInput> starts = sweepStarts(static_cast<SweepStart>(state.range(0)));
+    const std::size_t period = static_cast<std::size_t>(state.range(1));
     engine::SweepContact contact;
     std::size_t i = 0;
     long hits = 0;
     for (auto _ : state) {
-        hits += engine::CircleSweep::sweepBox(kBrick, starts[i++ & (kSweepStarts - 1)], contact);
+        hits += engine::CircleSweep::sweepBox(kBrick, starts[i++ & (period - 1)], contact);
         benchmark::DoNotOptimize(contact);
     }
     state.counters["hits/sweep"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
@@ -198,7 +201,7 @@ BENCHMARK(BM_StepCast);
 BENCHMARK(BM_StepCastNoGrid);
 BENCHMARK(BM_AimCast);
 BENCHMARK(BM_MoveBrick);
-BENCHMARK(BM_SweepBox)->DenseRange(0, 3);
+BENCHMARK(BM_SweepBox)->ArgsProduct({{0, 1, 2, 3}, {64, kSweepStarts}});
 
 }  // namespace
 

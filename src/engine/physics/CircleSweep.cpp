@@ -4,10 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
-#include <cstring>
 #include <limits>
-
-#include <emmintrin.h>
 
 namespace engine {
 
@@ -407,63 +404,6 @@ bool CircleSweep::sweepQuad(const SolidQuad& quad, const SweepInput& in, SweepCo
     return sweepQuadOf(StoredQuad(quad), in, out);
 }
 
-// The box's four faces side by side in one SSE2 register (x86-64 always has it): the start
-// of most box sweeps overlaps the box, and whether the centre is inside or in front of a face,
-// which face is nearest and whether its contact is made at the start change from one sweep to
-// the next. Deciding them lane by lane, with a table for the face, costs a few instructions
-// where branches on them would be mispredicted about every other time. Lane operations are
-// the very float operations the scalar steps take: maxps(x, y) is `x > y ? x : y`, so
-// std::max(a, b) (`a < b ? b : a`) is maxps(b, a) and std::min(a, b) (`b < a ? b : a`) is
-// minps(b, a), NaN and zeros alike.
-namespace {
-
-struct BoxLanes {
-    __m128 start;         // p.x, p.y, p.x, p.y
-    __m128 corners;       // min.x, min.y, max.x, max.y
-    __m128 boxLessStart;  // min.x - p.x, min.y - p.y, max.x - p.x, max.y - p.y
-    __m128 startLessBox;  // p.x - min.x, p.y - min.y, p.x - max.x, p.y - max.y
-    __m128 planes;        // plane0 .. plane3: min.y - p.y, p.x - max.x, p.y - max.y, min.x - p.x
-};
-
-[[gnu::always_inline]] inline __m128 pairLanes(Vector2 v) {
-    static_assert(sizeof(Vector2) == 2 * sizeof(float));
-    double both;
-    std::memcpy(&both, &v, sizeof both);
-    return _mm_castpd_ps(_mm_set1_pd(both));
-}
-
-[[gnu::always_inline]] inline BoxLanes boxLanes(const Bounds2D& box, Vector2 p) {
-    static_assert(sizeof(Bounds2D) == 4 * sizeof(float));
-    float c[4];
-    std::memcpy(c, &box, sizeof c);
-    BoxLanes l;
-    l.start = pairLanes(p);
-    l.corners = _mm_loadu_ps(c);
-    l.boxLessStart = _mm_sub_ps(l.corners, l.start);
-    l.startLessBox = _mm_sub_ps(l.start, l.corners);
-    // plane0, plane3, plane1, plane2, then in face order.
-    const __m128 mixed = _mm_shuffle_ps(l.boxLessStart, l.startLessBox, _MM_SHUFFLE(3, 2, 0, 1));
-    l.planes = _mm_shuffle_ps(mixed, mixed, _MM_SHUFFLE(1, 3, 2, 0));
-    return l;
-}
-
-// std::max(std::max(plane0, plane1), std::max(plane2, plane3)) in every lane.
-[[gnu::always_inline]] inline __m128 largestPlane(__m128 planes) {
-    const __m128 pairs = _mm_max_ps(_mm_shuffle_ps(planes, planes, _MM_SHUFFLE(2, 3, 0, 1)), planes);
-    const __m128 largest = _mm_max_ss(_mm_movehl_ps(pairs, pairs), pairs);
-    return _mm_shuffle_ps(largest, largest, 0);
-}
-
-// Face i's first vertex's offset from the start, as lanes of BoxLanes::startLessBox: p - min
-// for the bottom face, (p.x - max.x, p.y - min.y) for the right one, p - max, then the left's.
-constexpr int kOffsetX[4] = {0, 2, 2, 0};
-constexpr int kOffsetY[4] = {1, 1, 3, 3};
-// kBoxNormals by coordinate, for a face chosen at run time.
-constexpr float kBoxNormalX[4] = {0.0f, 1.0f, 0.0f, -1.0f};
-constexpr float kBoxNormalY[4] = {-1.0f, -0.0f, 1.0f, -0.0f};
-
-}  // namespace
-
 // The unturned box's sweep: step for step sweepQuadOf on the quad makeQuad would store for
 // the box (vertices counter-clockwise from its lower left, an unturned box's normals), without
 // the work that cannot change its answer. Face i runs from vertex i to vertex i + 1 (bottom,
@@ -500,6 +440,34 @@ float boxEdgeLength2(const Bounds2D& b) {
     return length * length;
 }
 
+struct BoxFaceHit {
+    int face = -1;
+    float along = 0.0f;
+    float length2 = 0.0f;
+};
+
+// quadFaces' step for a face the direction approaches, `plane` its plane distance in value.
+// The best contact so far is kept in `best` itself, which is written only on a contact.
+template <int I>
+void sweepBoxFace(const Bounds2D& b, float plane, const SweepInput& in, SweepContact& best, bool& found,
+                  BoxFaceHit& where) {
+    const Vector2 nrm = kBoxNormals[I];
+    const float approach = Vector2::dot(in.direction, nrm);
+    const float gap = plane - in.radius;
+    if (gap < -CircleSweep::kContactSlop) return;
+    const float t = std::max(0.0f, gap / -approach);
+    if (t > in.maxDistance || (found && t >= best.distance)) return;
+    const Vector2 v = boxVertex<I>(b);
+    const Vector2 e = boxEdge<I>(b);
+    const float len2 = boxEdgeLength2<I>(b);
+    const Vector2 c = in.origin + in.direction * t;
+    const float along = Vector2::dot(c - v, e);
+    if (along < kFaceStartFactor * len2 || along > kFaceEndFactor * len2) return;
+    best = {t, nrm, v + e * std::clamp(along / len2, 0.0f, 1.0f)};
+    found = true;
+    where = {I, along, len2};
+}
+
 // The largest magnitude of the box's coordinates and the point's: with min < max on an axis,
 // the larger magnitude of the two is the larger of -min and max.
 float largestMagnitude(const Bounds2D& b, Vector2 p) {
@@ -507,100 +475,28 @@ float largestMagnitude(const Bounds2D& b, Vector2 p) {
                     std::max(std::fabs(p.x), std::fabs(p.y)));
 }
 
-// quadSeparation's shortcut for a start outside the box, `plane` the largest plane distance:
-// in front of a face (the bottom or top one when plane0 or plane2 is above zero, else the right
-// or left one) and clear of its ends by more than the rounding of the corners. The axis is
-// chosen by a table, not by a branch: which side a start is on changes from sweep to sweep.
-[[gnu::always_inline]] inline bool clearOfFaceEnds(const BoxLanes& l, float plane) {
-    const int sideways = (_mm_movemask_ps(_mm_cmpgt_ps(l.planes, _mm_setzero_ps())) & 0b0101) == 0;
-    // std::min(p.x - min.x, max.x - p.x), std::min(p.y - min.y, max.y - p.y)
-    alignas(16) float clears[4];
-    _mm_store_ps(clears, _mm_min_ps(_mm_movehl_ps(l.boxLessStart, l.boxLessStart), l.startLessBox));
-    const float clear = clears[sideways];
-    // largestMagnitude(box, p). Where the answer counts nothing is NaN (a NaN start fails
-    // `clear > 0` or is not outside), so the maxima may be taken in any order, and the sign of
-    // a zero changes no comparison below.
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    const __m128 magnitudes = _mm_max_ps(_mm_xor_ps(l.corners, _mm_movelh_ps(sign, _mm_setzero_ps())),
-                                         _mm_andnot_ps(sign, l.start));
-    const __m128 pair = _mm_max_ps(magnitudes, _mm_movehl_ps(magnitudes, magnitudes));
-    const float slack =
-        _mm_cvtss_f32(_mm_max_ss(pair, _mm_shuffle_ps(pair, pair, _MM_SHUFFLE(1, 1, 1, 1)))) * 0x1p-22f;
-    // Clear of the face's ends, the face's plane distance is the largest one (the others are
-    // below zero), so `plane` is std::max(plane0, plane2) or std::max(plane1, plane3) in value.
-    return (clear > 0.0f) & (clear * clear > 4.0f * plane * slack + 2e-6f * plane * plane + 64.0f * slack * slack);
+// cornersComeLater for the box's face contact.
+bool boxCornersComeLater(const Bounds2D& b, const BoxFaceHit& where, const SweepContact& best, const SweepInput& in) {
+    if (best.distance == 0.0f) return true;
+    const float depth = where.face % 2 == 0 ? b.max.y - b.min.y : b.max.x - b.min.x;
+    return faceContactClearOfCorners(where.along, where.length2, depth, largestMagnitude(b, in.origin), best, in);
 }
 
 // Faces, then corners unless they come later, from a start clear of the box (or too far
-// from it to be in contact), `planes` the four plane distances. Writes `out` only on a contact.
-//
-// The faces are swept all four at once, a lane each: each lane takes sweepBoxFace's steps for
-// its face (a lane is the same float operations), and of the faces that give a contact the
-// first of the nearest is kept, as meeting them one by one in order keeps it. Which faces the
-// direction approaches and which of them it meets change from sweep to sweep; lanes and masks
-// decide that without a branch. Of a lane's normal and the direction, -dot(direction, normal)
-// is d.y, -d.x, -d.y, d.x exactly (the other product is a zero), and an edge's zero coordinate
-// is a corner coordinate less itself, +0 as the unturned box's edges have it.
-[[gnu::noinline]] bool sweepBoxAhead(const Bounds2D& box, const SweepInput& in, SweepContact& out, __m128 planes) {
-    float c[4];
-    std::memcpy(c, &box, sizeof c);
-    const __m128 corners = _mm_loadu_ps(c);
-    const __m128 d = pairLanes(in.direction);
-    const __m128 closing =
-        _mm_xor_ps(_mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 1, 0, 1)), _mm_setr_ps(0.0f, -0.0f, -0.0f, 0.0f));
+// from it to be in contact). Writes `out` only on a contact.
+[[gnu::noinline]] bool sweepBoxAhead(const Bounds2D& box, const SweepInput& in, SweepContact& out, float plane0,
+                                     float plane1, float plane2, float plane3) {
     // A circle that does not move approaches no face, nor any vertex (it closes in at 0).
-    const __m128 approached = _mm_cmpgt_ps(closing, _mm_set1_ps(CircleSweep::kGrazeEpsilon));
-    const __m128 gap = _mm_sub_ps(planes, _mm_set1_ps(in.radius));
-    const __m128 notBehind = _mm_cmpnlt_ps(gap, _mm_set1_ps(-CircleSweep::kContactSlop));
-    // std::max(0.0f, gap / -approach)
-    const __m128 t = _mm_max_ps(_mm_div_ps(gap, closing), _mm_setzero_ps());
-    const __m128 inReach = _mm_cmpngt_ps(t, _mm_set1_ps(in.maxDistance));
-    // Each face's first vertex and edge, and the edge's length squared (a length squared plus
-    // +0 squared).
-    const __m128 vx = _mm_shuffle_ps(corners, corners, _MM_SHUFFLE(0, 2, 2, 0));
-    const __m128 vy = _mm_shuffle_ps(corners, corners, _MM_SHUFFLE(3, 3, 1, 1));
-    const __m128 ex = _mm_sub_ps(_mm_shuffle_ps(corners, corners, _MM_SHUFFLE(0, 0, 2, 2)), vx);
-    const __m128 ey = _mm_sub_ps(_mm_shuffle_ps(corners, corners, _MM_SHUFFLE(1, 3, 3, 1)), vy);
-    const __m128 len2 = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey));
-    // The centre at the contact, and how far along the face it is (times the face's length).
-    const __m128 cx = _mm_add_ps(_mm_set1_ps(in.origin.x), _mm_mul_ps(_mm_set1_ps(in.direction.x), t));
-    const __m128 cy = _mm_add_ps(_mm_set1_ps(in.origin.y), _mm_mul_ps(_mm_set1_ps(in.direction.y), t));
-    const __m128 along = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(cx, vx), ex), _mm_mul_ps(_mm_sub_ps(cy, vy), ey));
-    const __m128 onFace = _mm_and_ps(_mm_cmpnlt_ps(along, _mm_mul_ps(_mm_set1_ps(kFaceStartFactor), len2)),
-                                     _mm_cmpngt_ps(along, _mm_mul_ps(_mm_set1_ps(kFaceEndFactor), len2)));
-    const __m128 met = _mm_and_ps(_mm_and_ps(approached, notBehind), _mm_and_ps(inReach, onFace));
-    // t is never NaN (the maximum with zero takes zero for it), so the nearest is a plain minimum.
-    const __m128 metAt = _mm_or_ps(_mm_and_ps(met, t), _mm_andnot_ps(met, _mm_set1_ps(std::numeric_limits<float>::infinity())));
-    const __m128 half = _mm_min_ps(metAt, _mm_shuffle_ps(metAt, metAt, _MM_SHUFFLE(2, 3, 0, 1)));
-    const __m128 nearest = _mm_min_ps(half, _mm_shuffle_ps(half, half, _MM_SHUFFLE(1, 0, 3, 2)));
-    const int firsts = _mm_movemask_ps(_mm_and_ps(met, _mm_cmpeq_ps(metAt, nearest)));
-    bool found = firsts != 0;
-    if (found) {
-        const int face = std::countr_zero(static_cast<unsigned>(firsts));
-        alignas(16) float lanes[7][4];
-        _mm_store_ps(lanes[0], t);
-        _mm_store_ps(lanes[1], along);
-        _mm_store_ps(lanes[2], len2);
-        _mm_store_ps(lanes[3], vx);
-        _mm_store_ps(lanes[4], vy);
-        _mm_store_ps(lanes[5], ex);
-        _mm_store_ps(lanes[6], ey);
-        const float distance = lanes[0][face];
-        const float faceAlong = lanes[1][face];
-        const float faceLength2 = lanes[2][face];
-        const Vector2 v{lanes[3][face], lanes[4][face]};
-        const Vector2 e{lanes[5][face], lanes[6][face]};
-        out = {distance, {kBoxNormalX[face], kBoxNormalY[face]},
-               v + e * std::clamp(faceAlong / faceLength2, 0.0f, 1.0f)};
-        // boxCornersComeLater, both parts taken.
-        const float depths[2] = {c[3] - c[1], c[2] - c[0]};
-        const float depth = depths[face & 1];
-        if ((distance == 0.0f) | faceContactClearOfCorners(faceAlong, faceLength2, depth,
-                                                           largestMagnitude(box, in.origin), out, in))
-            return true;
-    }
-    const std::array<Vector2, 4> vertices{boxVertex<0>(box), boxVertex<1>(box), boxVertex<2>(box), boxVertex<3>(box)};
-    sweepVerticesOf(vertices, in, out, found);
+    const Vector2 d = in.direction;
+    bool found = false;
+    BoxFaceHit where;
+    if (d.y > CircleSweep::kGrazeEpsilon) sweepBoxFace<0>(box, plane0, in, out, found, where);
+    if (d.x < -CircleSweep::kGrazeEpsilon) sweepBoxFace<1>(box, plane1, in, out, found, where);
+    if (d.y < -CircleSweep::kGrazeEpsilon) sweepBoxFace<2>(box, plane2, in, out, found, where);
+    if (d.x > CircleSweep::kGrazeEpsilon) sweepBoxFace<3>(box, plane3, in, out, found, where);
+    if (found && boxCornersComeLater(box, where, out, in)) return true;
+    const std::array<Vector2, 4> corners{boxVertex<0>(box), boxVertex<1>(box), boxVertex<2>(box), boxVertex<3>(box)};
+    sweepVerticesOf(corners, in, out, found);
     return found;
 }
 
@@ -641,6 +537,22 @@ void boxNearestStep(const Bounds2D& b, float plane, const SweepInput& in, BoxNea
     best = {dist, dist > kTinyLength ? off / dist : kBoxNormals[I], v, farFrom(dist)};
 }
 
+// startContact for the separation through face I, `plane` its plane distance in value: a
+// non-zero one is the dot product bit for bit. `decided` false when the circle is clear.
+template <int I>
+bool boxStartContact(const Bounds2D& b, float plane, const SweepInput& in, SweepContact& out, bool& decided) {
+    const Vector2 nrm = kBoxNormals[I];
+    if (plane == 0.0f) plane = Vector2::dot(nrm, in.origin - boxVertex<I>(b));
+    const float gap = plane - in.radius;
+    decided = gap <= CircleSweep::kContactSlop;
+    if (gap < -CircleSweep::kContactSlop ||
+        (decided && Vector2::dot(in.direction, nrm) < -CircleSweep::kGrazeEpsilon)) {
+        out = {0.0f, nrm, in.origin - nrm * plane};
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // Outside the box, in reach of it, and not in front of one face clear of its ends: the
@@ -656,48 +568,53 @@ bool CircleSweep::sweepBoxNearCorner(const Bounds2D& box, const SweepInput& in, 
     bool decided = false;
     const bool hit = startContact({nearest.distance, nearest.normal, nearest.point}, in, out, decided);
     if (decided) return hit;
-    return sweepBoxAhead(box, in, out, _mm_setr_ps(plane0, plane1, plane2, plane3));
+    return sweepBoxAhead(box, in, out, plane0, plane1, plane2, plane3);
 }
 
 bool CircleSweep::sweepBox(const Bounds2D& box, const SweepInput& in, SweepContact& out) {
-    const BoxLanes l = boxLanes(box, in.origin);
-    const __m128 largest = largestPlane(l.planes);
-    const float lowerBound = _mm_cvtss_f32(largest);
-    alignas(16) float planes[4];
-    _mm_store_ps(planes, l.planes);
-    if (lowerBound - in.radius > kContactSlop)
-        return sweepBoxAhead(box, in, out, l.planes);
+    const Vector2 p = in.origin;
+    const float plane0 = box.min.y - p.y;
+    const float plane1 = p.x - box.max.x;
+    const float plane2 = p.y - box.max.y;
+    const float plane3 = box.min.x - p.x;
+    const float lowerBound = std::max(std::max(plane0, plane1), std::max(plane2, plane3));
+    if (lowerBound - in.radius > kContactSlop) return sweepBoxAhead(box, in, out, plane0, plane1, plane2, plane3);
     // Within the radius and the slop of every face's plane. The separation is through the
     // first face of the largest plane distance when the centre is inside; outside, through
     // the face it is in front of when clear of that face's ends (quadSeparation's shortcut);
     // anywhere else it is the nearest face or vertex (sweepBoxNearCorner).
-    // The test of the face's ends is made whether the centre is outside or not: inside or out
-    // changes from sweep to sweep, and the test costs less than a branch mispredicted on it.
-    if ((lowerBound > 0.0f) & !clearOfFaceEnds(l, lowerBound))
-        return sweepBoxNearCorner(box, in, out, planes[0], planes[1], planes[2], planes[3]);
-    // Inside, the first face whose plane distance is the largest (the left one when none is,
-    // for a NaN start); in front of a face clear of its ends (min < max on both axes), that
-    // face is the only one with a plane distance above zero, which makes it the largest.
-    const int face =
-        std::countr_zero(static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(l.planes, largest)) | 0b1000));
-    // startContact for the separation through that face, `plane` its plane distance in value:
-    // a non-zero one is the dot product bit for bit, a zero one (rare) is taken as the dot product.
-    const Vector2 nrm{kBoxNormalX[face], kBoxNormalY[face]};
-    float facePlane = planes[face];
-    if (facePlane == 0.0f) [[unlikely]] {
-        alignas(16) float offsets[4];
-        _mm_store_ps(offsets, l.startLessBox);
-        facePlane = Vector2::dot(nrm, {offsets[kOffsetX[face]], offsets[kOffsetY[face]]});
+    bool decided = false;
+    bool hit = false;
+    if (!(lowerBound > 0.0f)) {
+        if (plane0 == lowerBound) {
+            hit = boxStartContact<0>(box, plane0, in, out, decided);
+        } else if (plane1 == lowerBound) {
+            hit = boxStartContact<1>(box, plane1, in, out, decided);
+        } else if (plane2 == lowerBound) {
+            hit = boxStartContact<2>(box, plane2, in, out, decided);
+        } else {
+            hit = boxStartContact<3>(box, plane3, in, out, decided);
+        }
+    } else {
+        const bool vertical = plane0 > 0.0f || plane2 > 0.0f;
+        const float plane = vertical ? std::max(plane0, plane2) : std::max(plane1, plane3);
+        const float clear = vertical ? std::min(p.x - box.min.x, box.max.x - p.x) : std::min(p.y - box.min.y, box.max.y - p.y);
+        if (!(clear > 0.0f)) return sweepBoxNearCorner(box, in, out, plane0, plane1, plane2, plane3);
+        const float slack = largestMagnitude(box, p) * 0x1p-22f;
+        if (!(clear * clear > 4.0f * plane * slack + 2e-6f * plane * plane + 64.0f * slack * slack))
+            return sweepBoxNearCorner(box, in, out, plane0, plane1, plane2, plane3);
+        if (plane0 > 0.0f) {
+            hit = boxStartContact<0>(box, plane0, in, out, decided);
+        } else if (plane2 > 0.0f) {
+            hit = boxStartContact<2>(box, plane2, in, out, decided);
+        } else if (plane1 > 0.0f) {
+            hit = boxStartContact<1>(box, plane1, in, out, decided);
+        } else {
+            hit = boxStartContact<3>(box, plane3, in, out, decided);
+        }
     }
-    const float gap = facePlane - in.radius;
-    const bool decided = gap <= kContactSlop;
-    // Both tests made: whether the start makes a contact is decided without a branch.
-    if ((gap < -kContactSlop) | (decided & (Vector2::dot(in.direction, nrm) < -kGrazeEpsilon))) {
-        out = {0.0f, nrm, in.origin - nrm * facePlane};
-        return true;
-    }
-    if (decided) return false;
-    return sweepBoxAhead(box, in, out, l.planes);
+    if (decided) return hit;
+    return sweepBoxAhead(box, in, out, plane0, plane1, plane2, plane3);
 }
 
 bool CircleSweep::sweepSegment(Vector2 a, Vector2 b, const SweepInput& in, SweepContact& out) {
