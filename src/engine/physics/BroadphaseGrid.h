@@ -10,7 +10,6 @@
 #include "engine/base/Rect.h"
 #include "engine/physics/Bounds2D.h"
 #include "engine/physics/CircleSweep.h"
-#include "engine/physics/LineReach.h"
 
 namespace engine {
 
@@ -62,18 +61,15 @@ public:
     // straddling entry the walk has not met there is met no sooner than this.
     // `inverse` is 1 / direction per axis, 0 on an axis the line does not move along.
     // `whole` tells whether the line stays inside the area to its end.
-    // `reach` is the line's, for a line that moves on both axes.
-    float insideFor(const SweepInput& in, Vector2 inverse, const LineReach& reach, bool& whole) const;
+    float insideFor(const SweepInput& in, Vector2 inverse, bool& whole) const;
 
     // Visits the listings of every cell the sweep's circle can touch, nearest cells first.
     // visitor.visit(listing) is called for each (a shared entry perhaps more than once);
     // between steps along the line visitor.canStop(t) is asked whether the walk may end, t
     // being a distance below which no unvisited listing can be met.
     // Inlined into its caller, so that the visitor's state stays in registers.
-    // `reach` is the line's, for a line that moves on both axes.
     template <class Visitor>
-    [[gnu::always_inline]] inline void walk(const SweepInput& in, Vector2 inverse, const LineReach& reach,
-                                            Visitor& visitor);
+    [[gnu::always_inline]] inline void walk(const SweepInput& in, Vector2 inverse, Visitor& visitor);
 
 private:
     enum class Placement : std::uint8_t { Inside, Straddling, Outside };
@@ -137,21 +133,13 @@ private:
 };
 
 // Inline: every cast asks it.
-inline float BroadphaseGrid::insideFor(const SweepInput& in, Vector2 inverse, const LineReach& reach,
-                                       bool& whole) const {
+inline float BroadphaseGrid::insideFor(const SweepInput& in, Vector2 inverse, bool& whole) const {
     whole = false;
     if (!hasCells()) return 0.0f;
     const Vector2 o = in.origin;
     if (!(o.x > origin_.x && o.x < far_.x && o.y > origin_.y && o.y < far_.y)) return 0.0f;
     // Where the line crosses the border it heads for on each axis; never on an axis it does
     // not move along.
-    if (inverse.x != 0.0f && inverse.y != 0.0f) {
-        // A line that moves on both axes heads for one border on each: the one at a positive
-        // distance, the larger of the two; worked out in one lane group.
-        const float until = reach.untilLeaving(Bounds2D{origin_, far_});
-        whole = until == in.maxDistance;
-        return std::max(0.0f, until - kWalkMargin);
-    }
     constexpr float never = std::numeric_limits<float>::infinity();
     const float ux = inverse.x > 0.0f   ? (far_.x - o.x) * inverse.x
                      : inverse.x < 0.0f ? (origin_.x - o.x) * inverse.x
@@ -184,7 +172,7 @@ void BroadphaseGrid::visitPoint(const SweepInput& in, float grow, Visitor& visit
 // before the line comes within `grow` of them, which is what canStop is told. Rounding in the
 // windows and cell indices is far smaller than the margin in `grow`.
 template <class Visitor>
-void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, const LineReach& reach, Visitor& visitor) {
+void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visitor) {
     if (!hasCells()) return;
     if (cellsStale_) rebuildCells();
     const float grow = in.radius + CircleSweep::kContactSlop + kWalkMargin;
@@ -198,11 +186,7 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, const LineReach
     // Where the centre line is within `grow` of the grid at all.
     float tEnter = 0.0f;
     float tExit = in.maxDistance;
-    if (inverse.x != 0.0f && inverse.y != 0.0f) {
-        // The loop below's window for a line that moves on both axes, in one lane group.
-        reach.window(Bounds2D{origin_, far_}, tEnter, tExit);
-        if (!(tEnter <= tExit)) return;
-    } else {
+    {
         const float o[2] = {p.x, p.y}, inv[2] = {inverse.x, inverse.y};
         const float lo[2] = {origin_.x - grow, origin_.y - grow};
         const float hi[2] = {far_.x + grow, far_.y + grow};

@@ -8,7 +8,6 @@
 #include <limits>
 #include <type_traits>
 
-#include "engine/physics/LineReach.h"
 #include "engine/physics/PhysicsScene2D.h"
 
 namespace engine {
@@ -24,8 +23,6 @@ public:
         : scene_(scene),
           in_(in),
           line_(in, inverse),
-          reach_(in, inverse),
-          movesBoth_(in.direction.x != 0.0f && in.direction.y != 0.0f),
           mask_(static_cast<std::uint32_t>(mask)),
           hits_(hits.data()),
           cap_(static_cast<int>(hits.size())),
@@ -43,14 +40,7 @@ public:
     [[gnu::always_inline]] void visit(const BroadphaseGrid::Listing& listing) {
         if ((listing.layerBit & mask_) == 0) return;
         if (listing.shared() && !firstVisit(listing.id())) return;
-        if (!movesBoth_) {
-            consider(listing.id(), line_.entry(listing.bounds), listing.box() ? &listing.bounds : nullptr);
-            return;
-        }
-        // A line that moves on both axes (nearly every one) asks the lane-group form of the
-        // same test: entered at all, and no later than the cutoff.
-        if (!reach_.within(listing.bounds, entryCutoff_)) return;
-        sweep(listing.id(), listing.box() ? &listing.bounds : nullptr);
+        consider(listing.id(), line_.entry(listing.bounds), listing.box() ? &listing.bounds : nullptr);
     }
     // A collider of a scene without a grid.
     void visitIndex(std::uint32_t index) {
@@ -123,7 +113,6 @@ public:
 
     int count() const { return count_; }
     Vector2 inverse() const { return line_.inverse(); }
-    const LineReach& reach() const { return reach_; }
 
 private:
     bool wanted(const CastInfo& info) const { return (info.layerBit & mask_) != 0; }
@@ -147,13 +136,12 @@ private:
     }
     // After a hit: the farthest kept hit once the buffer is full, and the decided distance,
     // give what a later candidate must come within and where the walk may stop.
-    [[gnu::always_inline]] void retune() {
+    void retune() {
         constexpr float inf = std::numeric_limits<float>::infinity();
         const bool full = count_ == cap_;
         const float farthest = full ? hits_[count_ - 1].distance : inf;
         const float decided = decided_ + BroadphaseGrid::kWalkMargin;
         cutoff_ = std::min(farthest, decided);
-        entryCutoff_ = std::min(cutoff_, std::numeric_limits<float>::max());
         stopBelow_ = std::min(decided, full ? farthest + BroadphaseGrid::kWalkMargin : inf);
     }
 
@@ -163,10 +151,6 @@ private:
     void consider(std::uint32_t index, float entry, const Bounds2D* box) {
         if (entry == std::numeric_limits<float>::infinity()) return;
         if (cannotCount(entry)) return;
-        sweep(index, box);
-    }
-    // Sweeps a collider that may count and keeps its hit.
-    [[gnu::always_inline]] void sweep(std::uint32_t index, const Bounds2D* box) {
         SweepContact contact;
         if (box ? !CircleSweep::sweepBox(*box, in_, contact) : !scene_.slots_[index].collider.sweep(in_, contact))
             return;
@@ -194,7 +178,7 @@ private:
         else return serial < serials_[k];
     }
 
-    [[gnu::always_inline]] void offer(std::uint32_t index, const CastInfo& info, const SweepContact& contact) {
+    void offer(std::uint32_t index, const CastInfo& info, const SweepContact& contact) {
         int pos = count_;
         while (pos > 0 && before(contact.distance, info.serial, pos - 1)) --pos;
         if (pos >= cap_) return;
@@ -217,8 +201,6 @@ private:
     PhysicsScene2D& scene_;
     const SweepInput in_;
     CircleSweep::Line line_;
-    LineReach reach_;
-    bool movesBoth_;
     std::uint32_t mask_;
     Hit* hits_;
     int cap_;
@@ -238,7 +220,6 @@ private:
     // the walk may stop once nothing unvisited can come nearer than stopBelow_; the queued
     // colliders wait from waitingFrom_ on.
     float cutoff_ = std::numeric_limits<float>::infinity();
-    float entryCutoff_ = std::numeric_limits<float>::max();  // cutoff_, but never infinity
     float stopBelow_ = std::numeric_limits<float>::infinity();
     float waitingFrom_ = std::numeric_limits<float>::infinity();
 };
@@ -269,7 +250,7 @@ int PhysicsScene2D::castInto(Vector2 origin, float radius, Vector2 direction, fl
     }
     if (!grid_.overflow().empty()) visitor.queueOverflow(grid_.overflow());
     bool whole = false;
-    const float inside = grid_.insideFor(in, visitor.inverse(), visitor.reach(), whole);
+    const float inside = grid_.insideFor(in, visitor.inverse(), whole);
     // A straddling collider is listed in every cell its bounds share with the grid's area;
     // a point of it within reach of a centre inside the area, clamped into the area, comes
     // no farther from that centre and lies in one of those cells. So while the centre stays
@@ -278,7 +259,7 @@ int PhysicsScene2D::castInto(Vector2 origin, float radius, Vector2 direction, fl
     // when its line ends inside; an until-first cast keeps it, for the extra hits it keeps
     // depend on the order.
     if (!whole || reach != CastReach::Whole) visitor.queueStraddling(grid_.straddling(), inside);
-    grid_.walk(in, visitor.inverse(), visitor.reach(), visitor);
+    grid_.walk(in, visitor.inverse(), visitor);
     visitor.finish();
     return visitor.count();
 }
