@@ -9,6 +9,9 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectSlots.h"
+#include "engine/Transform.h"
+#include "engine/base/BranchFree.h"
 #include "engine/base/Log.h"
 #include "engine/base/Mathf.h"
 #include "engine/colliders/BoxCollider2D.h"
@@ -16,6 +19,7 @@
 #include "engine/colliders/Physics2D.h"
 #include "engine/colliders/PolygonCollider2D.h"
 #include "framework/randomize/Selector.h"
+#include "play/ball/NextContact.h"
 #include "play/ball/TargetReach.h"
 #include "play/brick/ObjectBrick.h"
 #include "play/brick/ObjectPreviewBrick.h"
@@ -88,7 +92,9 @@ const ContactOwner& ownerOf(engine::Collider2DComponent& c, const engine::WeakRe
         contactPreviews.resize(size);
     }
     ContactOwner& slot = contactOwners[at];
-    if (!slot.collider.identical(ref)) [[unlikely]] {
+    // An entry is only ever made under its collider's slot, so its word alone tells whether
+    // it was made for this life of the slot, that is for c.
+    if (!slot.collider.identicalInSlot(ref)) [[unlikely]] {
         slot.collider = &c;
         slot.brick = c.gameObject().getComponentInParent<ObjectBrick>();
         contactPreviews[at] = slot.brick ? nullptr : c.gameObject().getComponentInParent<ObjectPreviewBrick>();
@@ -102,8 +108,11 @@ const engine::WeakRef<ObjectPreviewBrick>& previewOf(const engine::Collider2DCom
 }
 
 // The hits of one cast. Every ball casts on the main thread, one cast at a time, and reads
-// the hits before it casts again, so one buffer serves them all and stays in the cache.
-std::array<engine::CircleCastHit2D, 16> castHitCache;
+// the hits before it casts again, so one buffer serves them all and stays in the cache. A
+// cast fills at most kCastHits; the spare entry after them lets the answer read one entry
+// past the hits without a test.
+constexpr std::size_t kCastHits = 16;
+std::array<engine::CircleCastHit2D, kCastHits + 1> castHitCache;
 
 }  // namespace
 
@@ -188,7 +197,8 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
     const engine::Collider2DComponent* last = lastHitCollider_.get();
     // It is decided by its first hit ahead of the overlaps; it need not look farther.
     const int n = engine::Physics2D::CircleCastUntilFirstAhead(origin, Radius, Direction, kCastDistance,
-                                                               Constant::CastBrickLayerMask, castHitCache);
+                                                               Constant::CastBrickLayerMask,
+                                                               std::span(castHitCache).first(kCastHits));
     int found = -1;
     for (int i = 0; i < n; ++i)
         if (castHitCache[i].distance > 0.0f) {
@@ -206,7 +216,7 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
 
 // The cast of a ball that flies on from `origin`, where it stands, having left `last`.
 [[gnu::always_inline]] inline bool ObjectBall::castFrom(Vector2 origin, engine::Collider2DComponent* last) {
-    if (IsApproximatelyZero(Direction.x) && IsApproximatelyZero(Direction.y)) [[unlikely]]
+    if (IsApproximatelyZero(Direction.x) & IsApproximatelyZero(Direction.y)) [[unlikely]]
         Direction = {0.0f, 1.0f};
     // A normal cast decides on its first three hits: the collider just left (one collider
     // has at most one hit), the next contact and a second collider touched at the same spot;
@@ -215,25 +225,15 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
     const int n = engine::Physics2D::CircleCastUntilFirst(origin, Radius, Direction, kCastDistance,
                                                           Constant::CastBrickLayerMask,
                                                           std::span(castHitCache).first(3), last);
-    int found = -1;
-    bool skippedBefore = false;
-    for (int i = 0; i < n; ++i) {
-        if (castHitCache[i].collider == last) {
-            skippedBefore = true;
-            continue;
-        }
-        if (skippedBefore && i > 0 && castHitCache[i - 1].collider == last &&
-            castHitCache[i - 1].centroid == castHitCache[i].centroid) [[unlikely]]
-            return leaveMeetingPoint(i);
-        found = i;
-        break;
-    }
-    if (found < 0) [[unlikely]] {
+    const NextContact next = FindNextContact(castHitCache.data(), n, last);
+    if (next.index < 0) [[unlikely]] {
         engine::Log::error(castFailureText(false, n));
         return false;
     }
-    applyHit(castHitCache[found]);
-    noteCorner(found, n, last);
+    if (next.meeting) [[unlikely]]
+        return leaveMeetingPoint(next.index);
+    applyHit(castHitCache[next.index]);
+    noteCorner(next.index, n, last);
     return true;
 }
 
@@ -241,10 +241,8 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
     // A second collider touched at the same centre: the contact is a corner. Only a contact
     // the ball flies into counts; a ball standing in two colliders already (distance 0)
     // would be sent to the spot it stands on, frame after frame, and never move again.
-    const int partner = found + 1;
-    if (partner < n && castHitCache[found].distance > 0.0f && castHitCache[partner].collider != last &&
-        castHitCache[partner].collider != castHitCache[found].collider &&
-        castHitCache[partner].centroid == castHitCache[found].centroid) [[unlikely]] {
+    if (IsCornerContact(castHitCache.data(), n, found, last)) [[unlikely]] {
+        const int partner = found + 1;
         // The corner's way out is the mean of both normals; only a corner reads them.
         hitNormal_ = castHitCache[found].normal;
         cornerCollider_ = castHitCache[partner].collider;
@@ -272,7 +270,7 @@ bool ObjectBall::leaveMeetingPoint(int i) {
         const float side = n.x * ReflectDir.y - n.y * ReflectDir.x;
         ReflectDir = turned(ReflectDir, side < 0.0f ? kNudgeTurns.clockwise : kNudgeTurns.counterClockwise);
     }
-    RotateVelocity = n.x > 0.0f ? -Constant::ReflectRotateVelocity : Constant::ReflectRotateVelocity;
+    RotateVelocity = SpinAfterContact(n.x, Constant::ReflectRotateVelocity);
 }
 
 // --- Flight --------------------------------------------------------------------------------
@@ -323,9 +321,15 @@ void ObjectBall::update() {
     }
     const ContactOwner& owner = ownerOf(*c, lastHitCollider_);
     ObjectBrick* brick = owner.brick.get();
-    // Whether code other than the ball's ran since `here` and `c` were read.
+    // Whether code other than the ball's ran since `here` and `c` were read; what it did is
+    // told by the count of placement changes (every move of any object takes a stamp) and
+    // the count of ended lives (the only events that turn a reference null).
     bool answered = true;
-    if (brick && c->enabled() && go.activeInHierarchy()) {
+    const std::uint64_t movesBefore = engine::Transform::lastStamp();
+    const std::uint64_t endsBefore = engine::ObjectSlots::lifeEnds();
+    // Bricks and walls come in no order: one branch on the whole test, not one per part.
+    // (No collider type has its own enabled switch: the component's is read directly.)
+    if (engine::keptWhole((brick != nullptr) & c->Collider2DComponent::enabled() & go.activeInHierarchy())) {
         std::int32_t code = ToInt(ReflectCode::Reflect);
         brick->OnBallContact(*this, code);
         if (isImpactBallState_ && world_) impactRing(*brick);
@@ -343,8 +347,10 @@ void ObjectBall::update() {
         answered = false;
     }
     if (answered) {
-        here = Position();
-        c = lastHitCollider_.get();
+        if (engine::Transform::lastStamp() != movesBefore) [[unlikely]]
+            here = Position();
+        if (engine::ObjectSlots::lifeEnds() != endsBefore) [[unlikely]]
+            c = lastHitCollider_.get();
     }
     reflect(step, here, c);
 }
@@ -415,7 +421,7 @@ void ObjectBall::passThrough(Vector2 next) {
     if (!cornerCollider_.empty() && leaveCorner()) [[unlikely]]
         return;
     Direction = ReflectDir;
-    const float rest = std::max(0.0f, step - (MoveTargetPoint - here).magnitude());
+    const float rest = engine::positivePart(step - (MoveTargetPoint - here).magnitude());
     const Vector2 p = MoveTargetPoint + Direction * rest;
     // The cast starts where the ball now stands, as its placement reads it.
     if (!castFrom(placement().setPositionAndRead({p.x, p.y, 0.0f}).xy(), last)) [[unlikely]]

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/BranchFree.h"
 #include "engine/base/Mathf.h"
 #include "engine/base/Vector2.h"
 
@@ -28,11 +29,17 @@ inline bool ReachedTarget(engine::Vector2 current, engine::Vector2 next, engine:
     const float dot = engine::Vector2::dot(ahead, before);
     const float aa = ahead.sqrMagnitude();
     const float bb = before.sqrMagnitude();
-    if (aa > 1e-9f && bb > 1e-9f && dot * dot > 0.01f * aa * bb) return dot < 0.0f;
-    // A step that starts or ends on the target exactly: that leg has no direction, and the
-    // other leg, finite, has a unit (or none) whose product with nothing is zero.
+    const bool plain = (aa > 1e-9f) & (bb > 1e-9f) & (dot * dot > 0.01f * aa * bb);
+    // A step that starts or ends on the target exactly (most steps after a contact start on
+    // the next one): that leg has no direction, and the other leg, finite, has a unit (or
+    // none) whose product with nothing is zero. (A sum of squares is +0 or more, or NaN, so
+    // `<= 0` is `== 0` here.)
     constexpr float kMax = std::numeric_limits<float>::max();
-    if ((bb == 0.0f && aa <= kMax) || (aa == 0.0f && bb <= kMax)) return true;
+    const bool onTarget = ((bb <= 0.0f) & (aa <= kMax)) | ((aa <= 0.0f) & (bb <= kMax));
+    // The two cases cannot both hold. Either answers at once; the step then takes one branch
+    // on that answer, and the test on the unit legs is left for what neither decides.
+    if (engine::keptWhole(plain | onTarget)) [[likely]]
+        return onTarget | (dot < 0.0f);
     return ReachedTargetByUnitLegs(current, next, target);
 }
 
