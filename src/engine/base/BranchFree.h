@@ -43,4 +43,13 @@ inline float positivePart(float v) {
 #endif
 }
 
+// std::min(a, b), that is b < a ? b : a (a when either is NaN), as one minss.
+inline float lesserOf(float a, float b) {
+#if defined(__SSE2__)
+    return _mm_cvtss_f32(_mm_min_ss(_mm_set_ss(b), _mm_set_ss(a)));
+#else
+    return b < a ? b : a;
+#endif
+}
+
 }  // namespace engine

@@ -54,6 +54,7 @@ bool IsCornerContactByScan(const engine::CircleCastHit2D* hits, int n, int found
 
 // The ball's spin after a contact with a surface of normal x `normalX`: against the way
 // the surface faces, `speed` degrees a second (-speed when normalX > 0, else speed).
+// The sign bit flipped by the test itself: a select, of floats or of bits, becomes a branch.
 inline float SpinAfterContact(float normalX, float speed) {
     const std::uint32_t flip = static_cast<std::uint32_t>(normalX > 0.0f) << 31;
     return std::bit_cast<float>(std::bit_cast<std::uint32_t>(speed) ^ flip);

@@ -29,13 +29,17 @@ inline bool ReachedTarget(engine::Vector2 current, engine::Vector2 next, engine:
     const float dot = engine::Vector2::dot(ahead, before);
     const float aa = ahead.sqrMagnitude();
     const float bb = before.sqrMagnitude();
-    const bool plain = (aa > 1e-9f) & (bb > 1e-9f) & (dot * dot > 0.01f * aa * bb);
+    // `least` is the shorter leg's square where neither is NaN. Where one is, the product
+    // below is NaN and `plain` false, as both-legs-long-enough would make it; and `onTarget`
+    // is false too: std::min(bb, aa) is bb then, NaN itself or else beside a NaN sum.
+    const float least = engine::lesserOf(bb, aa);
+    const bool plain = (least > 1e-9f) & (dot * dot > 0.01f * aa * bb);
     // A step that starts or ends on the target exactly (most steps after a contact start on
     // the next one): that leg has no direction, and the other leg, finite, has a unit (or
-    // none) whose product with nothing is zero. (A sum of squares is +0 or more, or NaN, so
-    // `<= 0` is `== 0` here.)
+    // none) whose product with nothing is zero. (A sum of squares is +0 or more, or NaN: one
+    // leg is 0 and the other finite when the lesser is 0 or less and the sum is finite.)
     constexpr float kMax = std::numeric_limits<float>::max();
-    const bool onTarget = ((bb <= 0.0f) & (aa <= kMax)) | ((aa <= 0.0f) & (bb <= kMax));
+    const bool onTarget = (least <= 0.0f) & (aa + bb <= kMax);
     // The two cases cannot both hold. Either answers at once; the step then takes one branch
     // on that answer, and the test on the unit legs is left for what neither decides.
     if (engine::keptWhole(plain | onTarget)) [[likely]]

@@ -30,7 +30,7 @@ float randomBits(trelix::test::SeededRandom& random) {
     return std::bit_cast<float>(high | static_cast<std::uint32_t>(random.below(1 << 16)));
 }
 
-TEST(BranchFreeTest, TheRootAndThePositivePartAreThoseOfTheLibrary) {
+TEST(BranchFreeTest, TheRootTheLesserAndThePositivePartAreThoseOfTheLibrary) {
     trelix::test::SeededRandom random(20261228);
     auto check = [](float v) {
         // Any NaN is a NaN; otherwise the very bits.
@@ -41,6 +41,15 @@ TEST(BranchFreeTest, TheRootAndThePositivePartAreThoseOfTheLibrary) {
                   std::bit_cast<std::uint32_t>(std::max(0.0f, v))) << v;
     };
     for (float v : edgeFloats()) check(v);
+    const auto edges = edgeFloats();
+    for (float a : edges)
+        for (float b : edges)
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(engine::lesserOf(a, b)), std::bit_cast<std::uint32_t>(std::min(a, b)))
+                << a << " " << b;
+    for (int i = 0; i < 200000; ++i) {
+        const float a = randomBits(random), b = random.below(4) ? randomBits(random) : a;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(engine::lesserOf(a, b)), std::bit_cast<std::uint32_t>(std::min(a, b)));
+    }
     for (int i = 0; i < 1000000; ++i) check(randomBits(random));
     // Sums of squares, as lengths take them.
     for (int i = 0; i < 200000; ++i) {
