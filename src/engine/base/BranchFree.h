@@ -1,8 +1,7 @@
 #pragma once
 
-// Small float and condition helpers for per-frame code whose conditions change from call to
-// call, where a branch per test would often be guessed wrong. Each gives exactly the value
-// of the plain form it names.
+// Small float helpers for per-frame code: each is one SSE instruction where the plain form
+// it names costs the compiler a branch or a library call, and gives exactly that form's value.
 
 #include <cmath>
 
@@ -11,15 +10,6 @@
 #endif
 
 namespace engine {
-
-// `v` as it stands, hidden from the optimiser, so that a condition built without branches
-// (every part tested, then combined with & and |) is not split back into one branch per part.
-inline bool keptWhole(bool v) {
-#if defined(__GNUC__)
-    asm("" : "+r"(v));
-#endif
-    return v;
-}
 
 // std::sqrt of a value that cannot be negative (a sum of squares). std::sqrt keeps a test and
 // a library call for a negative argument, only to set errno; sqrtss alone gives the same

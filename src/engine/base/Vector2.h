@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/base/BranchFree.h"
 
@@ -42,19 +41,6 @@ struct Vector2 {
         return m > 1e-5f ? Vector2{x / m, y / m} : zero();
     }
 
-    // a == b, both coordinates compared as floats (NaN unequal, -0 equal to +0) in one go,
-    // without a branch on the first: for tests that are combined with others branch-free.
-    static bool equalBoth(Vector2 a, Vector2 b) {
-#if defined(__SSE2__)
-        double da, db;
-        std::memcpy(&da, &a, sizeof da);
-        std::memcpy(&db, &b, sizeof db);
-        const __m128 eq = _mm_cmpeq_ps(_mm_castpd_ps(_mm_load_sd(&da)), _mm_castpd_ps(_mm_load_sd(&db)));
-        return (_mm_movemask_ps(eq) & 3) == 3;
-#else
-        return (a.x == b.x) & (a.y == b.y);
-#endif
-    }
     static float dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
     static float distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }

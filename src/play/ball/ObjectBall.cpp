@@ -19,7 +19,6 @@
 #include "engine/colliders/Physics2D.h"
 #include "engine/colliders/PolygonCollider2D.h"
 #include "framework/randomize/Selector.h"
-#include "play/ball/NextContact.h"
 #include "play/ball/TargetReach.h"
 #include "play/brick/ObjectBrick.h"
 #include "play/brick/ObjectPreviewBrick.h"
@@ -108,11 +107,8 @@ const engine::WeakRef<ObjectPreviewBrick>& previewOf(const engine::Collider2DCom
 }
 
 // The hits of one cast. Every ball casts on the main thread, one cast at a time, and reads
-// the hits before it casts again, so one buffer serves them all and stays in the cache. A
-// cast fills at most kCastHits; the spare entry after them lets the answer read one entry
-// past the hits without a test.
-constexpr std::size_t kCastHits = 16;
-std::array<engine::CircleCastHit2D, kCastHits + 1> castHitCache;
+// the hits before it casts again, so one buffer serves them all and stays in the cache.
+std::array<engine::CircleCastHit2D, 16> castHitCache;
 
 }  // namespace
 
@@ -197,8 +193,7 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
     const engine::Collider2DComponent* last = lastHitCollider_.get();
     // It is decided by its first hit ahead of the overlaps; it need not look farther.
     const int n = engine::Physics2D::CircleCastUntilFirstAhead(origin, Radius, Direction, kCastDistance,
-                                                               Constant::CastBrickLayerMask,
-                                                               std::span(castHitCache).first(kCastHits));
+                                                               Constant::CastBrickLayerMask, castHitCache);
     int found = -1;
     for (int i = 0; i < n; ++i)
         if (castHitCache[i].distance > 0.0f) {
@@ -216,7 +211,7 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
 
 // The cast of a ball that flies on from `origin`, where it stands, having left `last`.
 [[gnu::always_inline]] inline bool ObjectBall::castFrom(Vector2 origin, engine::Collider2DComponent* last) {
-    if (IsApproximatelyZero(Direction.x) & IsApproximatelyZero(Direction.y)) [[unlikely]]
+    if (IsApproximatelyZero(Direction.x) && IsApproximatelyZero(Direction.y)) [[unlikely]]
         Direction = {0.0f, 1.0f};
     // A normal cast decides on its first three hits: the collider just left (one collider
     // has at most one hit), the next contact and a second collider touched at the same spot;
@@ -225,15 +220,25 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
     const int n = engine::Physics2D::CircleCastUntilFirst(origin, Radius, Direction, kCastDistance,
                                                           Constant::CastBrickLayerMask,
                                                           std::span(castHitCache).first(3), last);
-    const NextContact next = FindNextContact(castHitCache.data(), n, last);
-    if (next.index < 0) [[unlikely]] {
+    int found = -1;
+    bool skippedBefore = false;
+    for (int i = 0; i < n; ++i) {
+        if (castHitCache[i].collider == last) {
+            skippedBefore = true;
+            continue;
+        }
+        if (skippedBefore && i > 0 && castHitCache[i - 1].collider == last &&
+            castHitCache[i - 1].centroid == castHitCache[i].centroid) [[unlikely]]
+            return leaveMeetingPoint(i);
+        found = i;
+        break;
+    }
+    if (found < 0) [[unlikely]] {
         engine::Log::error(castFailureText(false, n));
         return false;
     }
-    if (next.meeting) [[unlikely]]
-        return leaveMeetingPoint(next.index);
-    applyHit(castHitCache[next.index]);
-    noteCorner(next.index, n, last);
+    applyHit(castHitCache[found]);
+    noteCorner(found, n, last);
     return true;
 }
 
@@ -241,8 +246,10 @@ bool ObjectBall::castOnce(bool needStuckCalc) {
     // A second collider touched at the same centre: the contact is a corner. Only a contact
     // the ball flies into counts; a ball standing in two colliders already (distance 0)
     // would be sent to the spot it stands on, frame after frame, and never move again.
-    if (IsCornerContact(castHitCache.data(), n, found, last)) [[unlikely]] {
-        const int partner = found + 1;
+    const int partner = found + 1;
+    if (partner < n && castHitCache[found].distance > 0.0f && castHitCache[partner].collider != last &&
+        castHitCache[partner].collider != castHitCache[found].collider &&
+        castHitCache[partner].centroid == castHitCache[found].centroid) [[unlikely]] {
         // The corner's way out is the mean of both normals; only a corner reads them.
         hitNormal_ = castHitCache[found].normal;
         cornerCollider_ = castHitCache[partner].collider;
@@ -270,7 +277,7 @@ bool ObjectBall::leaveMeetingPoint(int i) {
         const float side = n.x * ReflectDir.y - n.y * ReflectDir.x;
         ReflectDir = turned(ReflectDir, side < 0.0f ? kNudgeTurns.clockwise : kNudgeTurns.counterClockwise);
     }
-    RotateVelocity = SpinAfterContact(n.x, Constant::ReflectRotateVelocity);
+    RotateVelocity = n.x > 0.0f ? -Constant::ReflectRotateVelocity : Constant::ReflectRotateVelocity;
 }
 
 // --- Flight --------------------------------------------------------------------------------
@@ -327,9 +334,8 @@ void ObjectBall::update() {
     bool answered = true;
     const std::uint64_t movesBefore = engine::Transform::lastStamp();
     const std::uint64_t endsBefore = engine::ObjectSlots::lifeEnds();
-    // Bricks and walls come in no order: one branch on the whole test, not one per part.
-    // (No collider type has its own enabled switch: the component's is read directly.)
-    if (engine::keptWhole((brick != nullptr) & c->Collider2DComponent::enabled() & go.activeInHierarchy())) {
+    // No collider type has its own enabled switch: the component's is read directly.
+    if (brick && c->Collider2DComponent::enabled() && go.activeInHierarchy()) {
         std::int32_t code = ToInt(ReflectCode::Reflect);
         brick->OnBallContact(*this, code);
         if (isImpactBallState_ && world_) impactRing(*brick);

@@ -58,21 +58,4 @@ TEST(BranchFreeTest, TheRootTheLesserAndThePositivePartAreThoseOfTheLibrary) {
     }
 }
 
-TEST(BranchFreeTest, BothCoordinatesCompareAsFloats) {
-    trelix::test::SeededRandom random(7);
-    const auto edges = edgeFloats();
-    for (float a : edges)
-        for (float b : edges)
-            for (float c : edges) {
-                const Vector2 u{a, b}, v{c, b}, w{a, c};
-                ASSERT_EQ(Vector2::equalBoth(u, v), u == v) << a << " " << b << " " << c;
-                ASSERT_EQ(Vector2::equalBoth(u, w), u == w) << a << " " << b << " " << c;
-            }
-    for (int i = 0; i < 200000; ++i) {
-        const Vector2 u{randomBits(random), randomBits(random)};
-        const Vector2 v = random.below(2) ? u : Vector2{random.below(2) ? u.x : randomBits(random), randomBits(random)};
-        ASSERT_EQ(Vector2::equalBoth(u, v), u == v);
-    }
-}
-
 }  // namespace
