@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/physics/CircleSweep.h"
 #include "engine/physics/PhysicsScene2D.h"
 
 namespace {
@@ -134,6 +135,62 @@ void BM_MoveBrick(benchmark::State& state) {
     }
 }
 
+// One brick's sweep, the step a cast takes for each plain box it reaches. The starts (first
+// arg): clear of the brick and heading anywhere (0), the centre inside it (1), touching or
+// overlapping one face from in front of it (2), or a mix of the three as the full-board frame
+// meets them, four in ten inside, four in front, two clear (3). The second arg is how many
+// different starts come before they repeat: 65,536, more than a branch predictor can learn,
+// or 64, as in a volley whose balls follow each other and meet the bricks alike, which the
+// predictor learns (the full-board frame is much nearer this one than the random one).
+enum class SweepStart { Clear, Inside, InFront, Mixed };
+constexpr engine::Bounds2D kBrick{{-0.3f, -0.3f}, {0.3f, 0.3f}};
+constexpr std::size_t kSweepStarts = 1 << 16;
+
+std::vector<engine::SweepInput> sweepStarts(SweepStart kind) {
+    std::mt19937 gen(7);
+    auto unit = [&gen] { return static_cast<float>(gen() % 100000) / 100000.0f; };
+    std::vector<engine::SweepInput> starts;
+    for (std::size_t i = 0; i < kSweepStarts; ++i) {
+        SweepStart k = kind;
+        if (kind == SweepStart::Mixed) {
+            const int roll = static_cast<int>(gen() % 10);
+            k = roll < 4 ? SweepStart::Inside : roll < 8 ? SweepStart::InFront : SweepStart::Clear;
+        }
+        const float a = unit() * 6.2831853f;
+        engine::SweepInput in;
+        in.direction = Vector2{std::cos(a), std::sin(a)}.normalized();
+        in.radius = kRadius;
+        in.maxDistance = 15.0f / 70.0f;
+        if (k == SweepStart::Inside) {
+            in.origin = {unit() * 0.58f - 0.29f, unit() * 0.58f - 0.29f};
+        } else if (k == SweepStart::InFront) {
+            const float along = unit() * 0.56f - 0.28f, off = 0.3f + kRadius + 0.004f * (unit() - 0.8f);
+            const int face = static_cast<int>(gen() % 4);
+            in.origin = face == 0 ? Vector2{along, -off} : face == 1 ? Vector2{off, along}
+                      : face == 2 ? Vector2{along, off} : Vector2{-off, along};
+        } else {
+            const float b = unit() * 6.2831853f;
+            in.origin = Vector2{std::cos(b), std::sin(b)} * (0.5f + 0.3f * unit());
+            in.maxDistance = 9999.0f;
+        }
+        starts.push_back(in);
+    }
+    return starts;
+}
+
+void BM_SweepBox(benchmark::State& state) {
+    const std::vector<engine::SweepInput> starts = sweepStarts(static_cast<SweepStart>(state.range(0)));
+    const std::size_t period = static_cast<std::size_t>(state.range(1));
+    engine::SweepContact contact;
+    std::size_t i = 0;
+    long hits = 0;
+    for (auto _ : state) {
+        hits += engine::CircleSweep::sweepBox(kBrick, starts[i++ & (period - 1)], contact);
+        benchmark::DoNotOptimize(contact);
+    }
+    state.counters["hits/sweep"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
+}
+
 BENCHMARK(BM_LaunchCast);
 BENCHMARK(BM_LaunchCastNoGrid);
 BENCHMARK(BM_LaunchCastFirst);
@@ -144,6 +201,7 @@ BENCHMARK(BM_StepCast);
 BENCHMARK(BM_StepCastNoGrid);
 BENCHMARK(BM_AimCast);
 BENCHMARK(BM_MoveBrick);
+BENCHMARK(BM_SweepBox)->ArgsProduct({{0, 1, 2, 3}, {64, kSweepStarts}});
 
 }  // namespace
 

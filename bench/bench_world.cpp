@@ -105,9 +105,11 @@ public:
         session_->Manager().StartNormalStageWithMap(0, fullBoard(), stage);
         session_->StepUntil([&] { return session_->Screens().TurnReadyCount > 0; }, 10'000, kDt);
         session_->Fire(17.0f);
-        // One ball leaves per frame at most; frames of 0.1 s fire one each.
+        // Fired at the game's own frame time: in long frames a ball that reflects moves the
+        // rest of its step without a cast and ends inside the bricks, and a volley fired that
+        // way would be measured mostly inside the board rather than in flight.
         session_->StepUntil([&] { return session_->World().AllBallCount() >= static_cast<std::size_t>(balls); },
-                            balls * 2 + 100, 0.1f);
+                            balls * 20 + 1000, kDt);
         session_->Step(kDt);
     }
     ~WorldBench() {

@@ -13,6 +13,10 @@ void Behaviour::update() { plainHookRan_ = true; }
 
 void Behaviour::lateUpdate() { plainHookRan_ = true; }
 
+void Behaviour::noteRunStateChanged() {
+    if (engine_) engine_->noteRunState(*this);
+}
+
 void Behaviour::changeUpdatePaused(bool paused) {
     updatePaused_ = paused;
     if (engine_) engine_->noteUpdatePaused(*this);
@@ -21,6 +25,7 @@ void Behaviour::changeUpdatePaused(bool paused) {
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    noteRunStateChanged();
     if (!isCreated() || !gameObject().activeInHierarchy() || isDestroying()) return;
     if (on)
         gameObject().activateComponent(*this);

@@ -38,6 +38,9 @@ public:
     void stopRoutine(RoutineHandle& handle);
     void stopAllRoutines();
 
+protected:
+    void noteRunStateChanged() override;
+
 private:
     friend class GameObject;
     friend class Engine;

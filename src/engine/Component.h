@@ -33,9 +33,19 @@ public:
     // Active in hierarchy, enabled, created and not being destroyed.
     bool isActiveAndEnabled() const;
 
+protected:
+    // Whether it takes part in the frame passes may have changed (enabled, notified, being
+    // destroyed): a behaviour tells its engine, which keeps the answer beside its pass entry.
+    virtual void noteRunStateChanged() {}
+
 private:
     friend class GameObject;
     friend class Engine;
+    // Marks it destroyed at the frame's end and tells the passes.
+    void markComponentDestroying() {
+        markDestroying();
+        noteRunStateChanged();
+    }
     GameObject* owner_ = nullptr;
     bool created_ = false;
     bool enableNotified_ = false;  // onEnable sent and not yet matched by onDisable

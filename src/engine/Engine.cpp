@@ -78,6 +78,15 @@ void Engine::runHooks(Phase phase) {
     // waits for the next frame. The lists are kept per nesting depth and reused.
     const std::vector<std::unique_ptr<Hook>>& hooks = hooks_[static_cast<std::size_t>(phase)];
     if (hooks.empty()) return;
+    if (hooks.size() == 1) {
+        // A phase's only hook is called without taking a list: nothing runs between reading
+        // it and calling it, and one it removes (itself too) is retired until the run ends.
+        Hook* only = hooks.front().get();
+        ++hookRunDepth_;
+        only->fn();
+        if (--hookRunDepth_ == 0 && !retiredHooks_.empty()) retiredHooks_.clear();
+        return;
+    }
     if (hookRunDepth_ >= hookRuns_.size()) hookRuns_.resize(hookRunDepth_ + 1);
     std::vector<Hook*>& run = hookRuns_[hookRunDepth_++];
     for (const auto& h : hooks) run.push_back(h.get());
@@ -89,27 +98,22 @@ void Engine::runHooks(Phase phase) {
 template <bool Late>
 void Engine::runUpdates() {
     // Behaviours registered during the pass wait for the next one. Entries are read by index
-    // (the list may grow meanwhile). A behaviour that is gone or paused has marked its entry,
-    // so the pass reads only the list and the behaviours it runs.
+    // (the list may grow meanwhile). A behaviour that is gone, paused or idle has marked its
+    // entry, so the pass reads only the list and the behaviours it runs.
     PassList& list = Late ? lateUpdates_ : updates_;
     ++updatePassDepth_;
     const std::size_t n = list.entries.size();
     for (std::size_t i = 0; i < n; ++i) {
         const Registered r = list.entries[i];
-        if (r.bits & (kGone | kPaused)) continue;
         Behaviour* b = r.behaviour;
-        // As isActiveAndEnabled(): onEnable was sent and not yet matched by onDisable exactly
-        // while the object is active in the hierarchy and the behaviour created and enabled,
-        // and the destroy mark is set before either changes. Read so, the behaviour's own
-        // fields tell it without its object.
-        if (b->isDestroying() || !b->enableNotified_ || !b->enabled_) continue;
-        if (r.bits & kProbed) {
+        if (r.bits == kProbed) [[likely]] {
             if constexpr (Late)
                 b->lateUpdate();
             else
                 b->update();
             continue;
         }
+        if (r.bits & (kGone | kPaused | kIdle)) continue;
         b->plainHookRan_ = false;
         if constexpr (Late)
             b->lateUpdate();
@@ -184,10 +188,11 @@ void Engine::registerBehaviour(Behaviour& b) {
     b.engine_ = this;
     b.registrySlot_ = registry_.size();
     registry_.push_back(&b);
+    const std::uint8_t idle = runs(b) ? 0 : kIdle;
     b.updateSlot_ = updates_.entries.size();
-    updates_.entries.push_back({&b, b.updatePaused_ ? std::uint8_t{kPaused} : std::uint8_t{0}});
+    updates_.entries.push_back({&b, static_cast<std::uint8_t>(idle | (b.updatePaused_ ? kPaused : 0))});
     b.lateSlot_ = lateUpdates_.entries.size();
-    lateUpdates_.entries.push_back({&b});
+    lateUpdates_.entries.push_back({&b, idle});
 }
 
 void Engine::unregisterBehaviour(Behaviour& b) {
@@ -199,10 +204,23 @@ void Engine::unregisterBehaviour(Behaviour& b) {
     b.engine_ = nullptr;
 }
 
-void Engine::noteUpdatePaused(Behaviour& b) {
-    if (b.updateSlot_ == Behaviour::kNoSlot) return;
-    std::uint8_t& bits = updates_.entries[b.updateSlot_].bits;
-    bits = b.updatePaused_ ? (bits | kPaused) : (bits & ~kPaused);
+void Engine::setBit(PassList& list, std::size_t slot, std::uint8_t bit, bool on) {
+    if (slot == Behaviour::kNoSlot) return;
+    std::uint8_t& bits = list.entries[slot].bits;
+    bits = on ? (bits | bit) : (bits & ~bit);
+}
+
+void Engine::noteUpdatePaused(Behaviour& b) { setBit(updates_, b.updateSlot_, kPaused, b.updatePaused_); }
+
+bool Engine::runs(const Behaviour& b) { return !b.isDestroying() && b.enableNotified_ && b.enabled_; }
+
+void Engine::noteRunState(Behaviour& b) {
+    // As isActiveAndEnabled(): onEnable was sent and not yet matched by onDisable exactly
+    // while the object is active in the hierarchy and the behaviour created and enabled, and
+    // the destroy mark is set before either changes. Kept so, the passes read their list alone.
+    const bool idle = !runs(b);
+    setBit(updates_, b.updateSlot_, kIdle, idle);
+    setBit(lateUpdates_, b.lateSlot_, kIdle, idle);
 }
 
 Scene& Engine::createScene(std::string name, int buildIndex) {
@@ -254,7 +272,7 @@ void Engine::destroy(GameObject& obj) {
         stack.pop_back();
         g->markDestroying();
         g->transform().noteChange();
-        for (auto& c : g->components_) c->markDestroying();
+        for (auto& c : g->components_) c->markComponentDestroying();
         for (auto& ch : g->children_) stack.push_back(ch.get());
     }
     destroyObjects_.emplace_back(&obj);
@@ -262,7 +280,7 @@ void Engine::destroy(GameObject& obj) {
 
 void Engine::destroy(Component& comp) {
     if (comp.isDestroying()) return;
-    comp.markDestroying();
+    comp.markComponentDestroying();
     comp.gameObject().transform().noteChange();
     destroyComponents_.emplace_back(&comp);
 }

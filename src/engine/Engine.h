@@ -127,6 +127,8 @@ public:
     std::size_t behaviourCount() const { return registry_.size() - goneRegistered_; }
     // Called by a behaviour whose update pauses or resumes (Behaviour::setUpdatePaused).
     void noteUpdatePaused(Behaviour& b);
+    // Called by a behaviour that may have started or stopped taking part in the passes.
+    void noteRunState(Behaviour& b);
 
 private:
     struct Hook {
@@ -134,9 +136,10 @@ private:
         std::function<void()> fn;
     };
     // One behaviour of an update pass, in creation order. The pass steps over an entry that is
-    // gone (null: the behaviour ended, or its hook here proved to be the plain one) or paused
-    // reading only the list. Probed: the hook ran once and is the behaviour's own.
-    enum EntryBits : std::uint8_t { kGone = 1, kPaused = 2, kProbed = 4 };
+    // gone (null: the behaviour ended, or its hook here proved to be the plain one), paused or
+    // idle (not active and enabled, or being destroyed) reading only the list. Probed: the hook
+    // ran once and is the behaviour's own; an entry holding that bit alone is simply run.
+    enum EntryBits : std::uint8_t { kGone = 1, kPaused = 2, kProbed = 4, kIdle = 8 };
     struct Registered {
         Behaviour* behaviour;
         std::uint8_t bits = 0;
@@ -151,6 +154,10 @@ private:
     void runUpdates();
     void dropGoneBehaviours();
     static void leavePass(PassList& list, std::size_t& slot);
+    static void setBit(PassList& list, std::size_t slot, std::uint8_t bit, bool on);
+    // Whether the passes run it: onEnable sent and not matched by onDisable, enabled, and not
+    // being destroyed.
+    static bool runs(const Behaviour& b);
     static void compactPass(PassList& list, std::size_t Behaviour::*slot);
     void flushDestroyed();
 

@@ -58,6 +58,7 @@ void GameObject::activateComponent(Component& c) {
     }
     if (c.enabled() && !c.enableNotified_) {
         c.enableNotified_ = true;
+        c.noteRunStateChanged();
         c.onEnable();
     }
 }
@@ -65,6 +66,7 @@ void GameObject::activateComponent(Component& c) {
 void GameObject::deactivateComponent(Component& c) {
     if (c.enableNotified_) {
         c.enableNotified_ = false;
+        c.noteRunStateChanged();
         c.onDisable();
     }
 }
@@ -218,7 +220,7 @@ void GameObject::destroyTree() {
     transform_.noteChange();
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->destroyTree();
     for (auto& c : components_) {
-        c->markDestroying();
+        c->markComponentDestroying();
         deactivateComponent(*c);
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->stopAllRoutines();
     }

@@ -159,6 +159,55 @@ TEST_F(BrickHitPulseTest, EveryHitShowsTheHitPointsLeftAndTheirBandColour) {
     }
 }
 
+// Whatever way a hit goes (a one-point step of the text, a many-point blow, a step across a
+// power of ten or a band, a brick at rest or one a board effect struck in the same frame), it
+// sounds once, then the destruction sounds after the last hit's own.
+TEST_F(BrickHitPulseTest, EveryHitSoundsOnceAndTheLastOneBeforeTheDestruction) {
+    ObjectBall& b = *ball();
+    const auto hitWith = [&](int attack) {
+        b.AttackPoint = attack;
+        std::int32_t code = 0;
+        brick->OnBallContact(b, code);
+        EXPECT_EQ(code, 1) << "a plain brick reflects";
+    };
+    struct Case {
+        const char* what;
+        int attack;
+        bool effectFirst;  // a board effect strikes it first, in the same frame
+        int framesAfter;
+    };
+    // From 41 hit points: 40, 39 in the same frame, 32, 30, then 29 once settled, 10, 9.
+    const Case cases[] = {
+        {"one down", 1, false, 1},      {"one down from 40 in the same frame", 1, false, 0},
+        {"a blow of 7", 7, false, 1},   {"after a board effect", 1, true, 12},
+        {"at rest", 1, false, 1},       {"down to 10", 19, false, 1},
+        {"one down from 10", 1, false, 1},
+    };
+    int expectedHp = brick->HealthPoint();
+    for (const Case& c : cases) {
+        host.sfx.clear();
+        if (c.effectFirst) {
+            brick->OnDamageAction(1);
+            --expectedHp;
+        }
+        hitWith(c.attack);
+        expectedHp -= c.attack;
+        ASSERT_EQ(brick->HealthPoint(), expectedHp) << c.what;
+        EXPECT_EQ(brick->HPText.Text, std::to_string(expectedHp)) << c.what;
+        EXPECT_EQ(host.sfx, (std::vector<int>{Constant::AudEffID_BrickHit})) << c.what;
+        expectColour(body(), healthColour(), c.what);
+        EXPECT_EQ(scale(), 1.0f) << c.what;
+        EXPECT_FALSE(brick->updatePaused()) << c.what;
+        step(c.framesAfter);
+        if (c.framesAfter > 10) EXPECT_TRUE(brick->updatePaused()) << "settled after " << c.what;
+    }
+    ASSERT_EQ(expectedHp, 9);
+    host.sfx.clear();
+    hitWith(9);
+    EXPECT_EQ(host.sfx, (std::vector<int>{Constant::AudEffID_BrickHit, Constant::AudEffID_BrickDestroy}));
+    EXPECT_TRUE(brick->IsDestroying());
+}
+
 TEST_F(BrickHitPulseTest, ABrickDestroyedMidPulseLeavesQuietly) {
     hit();
     step(2);

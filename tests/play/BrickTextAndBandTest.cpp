@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "play/brick/DecimalText.h"
 #include "play/world/PlayTables.h"
@@ -48,6 +49,27 @@ TEST(DecimalTextTest, RewritingFromTheShownValueMatchesWritingAfresh) {
     std::string empty;
     DecimalText::Rewrite(empty, 0, 0);
     EXPECT_EQ(empty, "0") << "an empty text is written whole";
+}
+
+// A hit's short step of the text: one down where only the last one or two digits change and
+// the length stays; anywhere else it leaves the text alone for the whole rewrite.
+TEST(DecimalTextTest, SteppingDownTouchesTheLastTwoDigitsAtMostOrNothing) {
+    std::vector<std::int32_t> values;
+    for (std::int32_t v = 1; v <= 20'000; ++v) values.push_back(v);
+    for (std::int32_t v : {999'990, 1'000'000, 1'000'001, 1'000'100, 2'147'483'647, 2'147'483'640, 2'147'483'600})
+        values.push_back(v);
+    for (std::int32_t v : values) {
+        const std::string shown = std::to_string(v);
+        const std::string next = std::to_string(v - 1);
+        std::string text = shown;
+        const bool stepped = DecimalText::StepDown(text);
+        const bool shortStep = v % 100 != 0 && next.size() == shown.size();
+        ASSERT_EQ(stepped, shortStep) << v;
+        ASSERT_EQ(text, stepped ? next : shown) << v;
+    }
+    std::string empty;
+    EXPECT_FALSE(DecimalText::StepDown(empty));
+    EXPECT_EQ(empty, "");
 }
 
 // Every value in a band's span has the band of the value asked for, and the values just

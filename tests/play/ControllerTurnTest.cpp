@@ -1,9 +1,13 @@
 #include "ControllerTestFixture.h"
+
+#include <algorithm>
+
 #include "data/save/UnifiedInventoryCurrencyType.h"
 #include "engine/anim/LineRenderer.h"
 #include "engine/base/Log.h"
 #include "play/aim/BallDragController.h"
 #include "play/brick/ObjectBrick.h"
+#include "play/core/Constant.h"
 #include "play/messages/DestroyObjectBrickMessage.h"
 
 namespace controllertest {
@@ -43,6 +47,38 @@ TEST_F(ControllerTest, ShotAndTurnStartRelayBetweenAimWorldAndHud) {
     // The next volley leaves from where the first ball came back.
     EXPECT_EQ(gm().BallFirePoint(), gm().BallReturnPoint());
     EXPECT_NE(gm().BallFirePoint().x, before.x);
+}
+
+// A brick's hit lists its sound exactly while the services list sounds, however often the
+// switch is thrown during the volley.
+TEST_F(ControllerTest, BrickHitSoundsAreListedExactlyWhileListingIsOn) {
+    StageData stage;
+    stage.BallCount = 30;
+    ASSERT_TRUE(StartWithMap(MapWith({{0, 8, 100000}, {1, 8, 100000}, {2, 8, 100000}, {3, 8, 100000},
+                                      {4, 8, 100000}, {5, 8, 100000}, {6, 8, 100000}, {7, 8, 100000},
+                                      {8, 8, 100000}, {9, 8, 100000}, {10, 8, 100000}}),
+                             stage));
+    const auto hitPoints = [&] {
+        long long sum = 0;
+        for (ObjectBrick* b : world().AllBricks()) sum += b->HealthPoint();
+        return sum;
+    };
+    const auto hitSounds = [&] {
+        return std::count(services().Sounds.begin(), services().Sounds.end(), Constant::AudEffID_BrickHit);
+    };
+    session->Fire(10.0f);
+    long long heardHits = 0, silentHits = 0;
+    for (int frame = 0; frame < 70 * 30 && world().TheState() == TXWorld::State::BallShooting; ++frame) {
+        services().RecordSounds = frame % 3 != 0;
+        const long long hp = hitPoints();
+        const auto sounds = hitSounds();
+        Step();
+        const long long hits = hp - hitPoints();
+        ASSERT_EQ(hitSounds() - sounds, services().RecordSounds ? hits : 0) << "frame " << frame;
+        (services().RecordSounds ? heardHits : silentHits) += hits;
+    }
+    EXPECT_GT(heardHits, 10);
+    EXPECT_GT(silentHits, 5);
 }
 
 TEST_F(ControllerTest, UnknownMessageIsLoggedByItsClassName) {

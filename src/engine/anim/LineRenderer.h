@@ -58,7 +58,7 @@ public:
     void setLoop(bool on) { loop_ = on; }
     Vector3 worldPosition(int index) const;
 
-    bool enabled() const override { return enabled_; }
+    bool enabled() const final { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
 
 private:

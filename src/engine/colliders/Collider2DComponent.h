@@ -23,7 +23,8 @@ class Collider2DComponent : public Component {
 public:
     ~Collider2DComponent() override;
 
-    bool enabled() const override { return enabled_; }
+    // Final: a collider's owner check on every contact reads the flag without a call.
+    bool enabled() const final { return enabled_; }
     void setEnabled(bool on);
 
     Vector2 offset() const { return offset_; }

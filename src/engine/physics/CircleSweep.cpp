@@ -634,7 +634,11 @@ CircleSweep::Line::Line(const SweepInput& in)
       movesBoth_(moves_[0] && moves_[1]),
       // As mayReach: the 1e-3 beyond the contact slop also covers the rounding of the entry.
       grow_(in.radius + kContactSlop + 1e-3f),
-      maxDistance_(in.maxDistance) {}
+      maxDistance_(in.maxDistance),
+      grow4_(_mm_setr_ps(-grow_, -grow_, grow_, grow_)),
+      origin4_(_mm_setr_ps(origin_.x, origin_.y, origin_.x, origin_.y)),
+      inverse4_(_mm_setr_ps(inverse_.x, inverse_.y, inverse_.x, inverse_.y)),
+      maxDistance4_(_mm_set1_ps(maxDistance_)) {}
 
 bool CircleSweep::mayReach(const Bounds2D& bounds, const SweepInput& in) {
     const float grow = in.radius + kContactSlop + 1e-3f;

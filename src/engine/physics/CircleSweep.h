@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <span>
+
+#include <emmintrin.h>
 
 #include "engine/base/Vector2.h"
 #include "engine/physics/Bounds2D.h"
@@ -101,6 +104,12 @@ public:
         bool movesBoth_;
         float grow_;
         float maxDistance_;
+        // The same as lanes: -grow, -grow, grow, grow; the origin and the inverse, twice; the
+        // distance in every lane.
+        __m128 grow4_;
+        __m128 origin4_;
+        __m128 inverse4_;
+        __m128 maxDistance4_;
     };
 
 private:
@@ -146,20 +155,33 @@ inline CircleSweep::Line::Line(const SweepInput& in, Vector2 inverse)
       moves_{in.direction.x != 0.0f, in.direction.y != 0.0f},
       movesBoth_(moves_[0] && moves_[1]),
       grow_(in.radius + kContactSlop + 1e-3f),
-      maxDistance_(in.maxDistance) {}
+      maxDistance_(in.maxDistance),
+      grow4_(_mm_setr_ps(-grow_, -grow_, grow_, grow_)),
+      origin4_(_mm_setr_ps(origin_.x, origin_.y, origin_.x, origin_.y)),
+      inverse4_(_mm_setr_ps(inverse_.x, inverse_.y, inverse_.x, inverse_.y)),
+      maxDistance4_(_mm_set1_ps(maxDistance_)) {}
 
 // Inline: a cast asks this of every collider it passes.
 inline float CircleSweep::Line::entry(const Bounds2D& bounds) const {
     constexpr float inf = std::numeric_limits<float>::infinity();
     if (movesBoth_) {
-        // The loop below for a line that moves on both axes, without its branches: each
-        // axis's pair is ordered as the swap there orders it.
-        const float ax = (bounds.min.x - grow_ - origin_.x) * inverse_.x;
-        const float bx = (bounds.max.x + grow_ - origin_.x) * inverse_.x;
-        const float ay = (bounds.min.y - grow_ - origin_.y) * inverse_.y;
-        const float by = (bounds.max.y + grow_ - origin_.y) * inverse_.y;
-        const float enter = std::max(std::max(0.0f, ax > bx ? bx : ax), ay > by ? by : ay);
-        const float exit = std::min(std::min(maxDistance_, ax > bx ? ax : bx), ay > by ? ay : by);
+        // The loop below for a line that moves on both axes, without its branches: both axes'
+        // (lo - o) * inv and (hi - o) * inv as lanes, each pair ordered by minps and maxps as the
+        // swap orders it (minps(b, a) is `a > b ? b : a`), then std::max(std::max(0, x), y) and
+        // std::min(std::min(maxDistance, x), y) as maxss and minss take them. Written out, as
+        // the compiler would branch on some of these selects, and where a box stands against
+        // the line changes from box to box.
+        float corners[4];
+        static_assert(sizeof(Bounds2D) == sizeof corners);
+        std::memcpy(corners, &bounds, sizeof corners);
+        const __m128 ends = _mm_mul_ps(_mm_sub_ps(_mm_add_ps(_mm_loadu_ps(corners), grow4_), origin4_), inverse4_);
+        const __m128 high = _mm_movehl_ps(ends, ends);
+        const __m128 nearer = _mm_min_ps(high, ends);
+        const __m128 farther = _mm_max_ps(ends, high);
+        const __m128 enterX = _mm_max_ss(nearer, _mm_setzero_ps());
+        const float enter = _mm_cvtss_f32(_mm_max_ss(_mm_shuffle_ps(nearer, nearer, 1), enterX));
+        const __m128 exitX = _mm_min_ss(farther, maxDistance4_);
+        const float exit = _mm_cvtss_f32(_mm_min_ss(_mm_shuffle_ps(farther, farther, 1), exitX));
         return enter <= exit ? enter : inf;
     }
     float enter = 0.0f;

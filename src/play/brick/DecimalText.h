@@ -23,6 +23,22 @@ public:
     }
     // Writes the whole text.
     static void Write(std::string& text, std::int32_t value);
+    // `text` holds the decimal form of a value of at least 1; afterwards that of one less when
+    // at most the last two digits change and the count of digits stays (not 100 to 99, nor
+    // 10 to 9); otherwise false, with the text as it was.
+    static bool StepDown(std::string& text) {
+        const std::size_t size = text.size();
+        if (size == 0) return false;
+        char* const last = text.data() + size - 1;
+        if (*last != '0') [[likely]] {
+            --*last;
+            return true;
+        }
+        if (size < 2 || last[-1] == '0' || (size == 2 && last[-1] == '1')) return false;
+        --last[-1];
+        *last = '9';
+        return true;
+    }
 
 private:
     // False when the two differ in length (or the text is not as long as `shown`'s digits).

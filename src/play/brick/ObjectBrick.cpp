@@ -79,13 +79,14 @@ void ObjectBrick::Init(const BlockData& aBlockData, std::int32_t aHealthPoint, s
     blockData_ = aBlockData;
     itemType_ = aBlockData.ItemTypeInt;
     actionType_ = aBlockData.ActionTypeInt;
-    contactKind_ = itemType_ == 0 && actionType_ != Constant::BrickActionTypeSteel &&
-                           actionType_ != Constant::BrickActionTypeRescueImg && !isShieldKind(actionType_)
-                       ? ContactKind::Plain
-                       : ContactKind::Other;
     colorize_ = aBlockData.IsColorize;
+    contactKind_ = itemType_ != 0 || actionType_ == Constant::BrickActionTypeSteel ||
+                           actionType_ == Constant::BrickActionTypeRescueImg || isShieldKind(actionType_)
+                       ? ContactKind::Other
+                       : (colorize_ ? ContactKind::PlainTinted : ContactKind::Plain);
     healthColorMemo_ = {};
     hpTextShown_ = false;
+    hpTextValue_ = 0;
     if (!TheCollider) TheCollider = gameObject().getComponent<engine::Collider2DComponent>();
     if (actionType_ == Constant::BrickActionTypeRescueImg) initRescueImage();
     transform().setLocalScale({1.0f, 1.0f, 1.0f});
@@ -455,6 +456,29 @@ void ObjectBrick::stepRotator() {
 
 void ObjectBrick::update() {
     btTimeData_ = engine::Time::deltaTime();
+    // Most bricks that run are at rest with a hit's pulse going: that alone, in short.
+    const bool turning = itemType_ == Constant::BrickItemTypeRotator1 && isReady_;
+    if (!turning && !movingState()) [[likely]] {
+        if (!triggerHit_.Running) {
+            setUpdatePaused(true);
+            return;
+        }
+        // As advanceHitPulse, with its end (and the pause after it) out of the way.
+        const long long frame = engine::Time::frameCount();
+        if (frame <= triggerHit_.StartFrame) return;
+        triggerHit_.ColorFrame = frame;
+        triggerHit_.Elapsed += btTimeData_;
+        if (triggerHit_.Elapsed < 0.1f) {
+            stepTriggerHit();
+            return;
+        }
+        settleHitPulseAndRest();
+        return;
+    }
+    updateMoving(turning);
+}
+
+void ObjectBrick::updateMoving(bool turning) {
     bool moving = true;
     switch (state_) {
         case State::Appearance: BT_AppearanceState(); break;
@@ -469,7 +493,6 @@ void ObjectBrick::update() {
     if (triggerHit_.Running) advanceHitPulse();
     // A brick at rest with no pulse and no arm to turn leaves the update pass; a hit or a new
     // state brings it back (resumeUpdate) before there is anything to do.
-    const bool turning = itemType_ == Constant::BrickItemTypeRotator1 && isReady_;
     if (!moving && !turning && !triggerHit_.Running) setUpdatePaused(true);
 }
 
@@ -574,7 +597,64 @@ inline void ObjectBrick::resetDamageBookkeeping(long long frame) {
 
 void ObjectBrick::OnBallContact(ObjectBall& aBall, std::int32_t& reflectType) {
     reflectType = ToInt(ReflectCode::Reflect);
-    if (contactKind_ == ContactKind::Plain) {
+    if (contactKind_ == ContactKind::PlainTinted && quickPlainHit(aBall)) [[likely]]
+        return;
+    contact(aBall, reflectType);
+}
+
+[[gnu::always_inline]] inline bool ObjectBrick::quickPlainHit(const ObjectBall& aBall) {
+    // The usual hit, many a frame: a plain brick showing its hit points and band colour that
+    // stays in its band and on the board. Everything is checked before anything changes; the
+    // hit then writes what takeHit would, and the calls it may need come last, as tail calls.
+    // The sound follows the hit's own changes, which no sound reads.
+    const std::int32_t attackPoint = aBall.AttackPoint;
+    const std::int32_t before = healthPoint_;
+    // Left with at least 1 and no more than before: the memo's band holds both when it holds the ends.
+    if (!world_ || !HPText.Present || TheRenderers.empty() || !damageActionGridCache_.empty() || attackPoint < 0 ||
+        attackPoint >= before)
+        return false;
+    const std::int32_t after = before - attackPoint;
+    // A memo without tables is the empty one (HighHP -1), which holds no value of 1 or more.
+    const HealthColorMemo& memo = healthColorMemo_;
+    if (memo.Tables != world_->Context().Tables || memo.HighestHP != world_->HighestBrickHP() ||
+        after < memo.LowHP || before > memo.HighHP)
+        return false;
+    const long long frame = engine::Time::frameCount();
+    lastDamageActionFrameCount_ = frame;
+    HPText.LocalScale = {1.0f, 1.0f, 1.0f};
+    triggerHit_.From = memo.TheColor;
+    triggerHit_.To = world_->Context().Scene.TriggerColor;
+    triggerHit_.Elapsed = 0.0f;
+    triggerHit_.Running = true;
+    triggerHit_.StartedAfterFadeIn = true;
+    triggerHit_.StartFrame = frame;
+    healthPoint_ = after;
+    TheRenderers[0].TheColor = memo.TheColor;
+    // The text's usual step, one down from the value shown, as DecimalText::Rewrite takes it
+    // (a text not yet shown holds 0, which no hit steps down to a value of 1 or more).
+    const bool textStep = std::int64_t{after} + 1 == hpTextValue_ && !updatePaused();
+    if (!textStep || !DecimalText::StepDown(HPText.Text)) [[unlikely]] {
+        finishQuickHit(aBall);
+        return true;
+    }
+    hpTextValue_ = after;
+    playHitSound(aBall);
+    return true;
+}
+
+void ObjectBrick::finishQuickHit(const ObjectBall& aBall) {
+    resumeUpdate();
+    showHP(healthPoint_);
+    playHitSound(aBall);
+}
+
+inline void ObjectBrick::playHitSound(const ObjectBall& aBall) {
+    if (IPlayServices* sfx = world_->Context().Services; sfx && sfx->HearsSFX())
+        sfx->PlaySFX(aBall.IsImpactBallState() ? Constant::AudEffID_Thunder : Constant::AudEffID_BrickHit);
+}
+
+void ObjectBrick::contact(ObjectBall& aBall, std::int32_t& reflectType) {
+    if (contactKind_ != ContactKind::Other) {
         // The way below, for a brick without item or armour, in one piece.
         if (IPlayServices* sfx = world_ ? world_->Context().Services : nullptr)
             sfx->PlaySFX(aBall.IsImpactBallState() ? Constant::AudEffID_Thunder : Constant::AudEffID_BrickHit);
@@ -723,14 +803,14 @@ void ObjectBrick::startHitPulse(long long frame) {
                                               : (colorize_ ? healthColor() : TheRenderers[0].TheColor));
 }
 
-void ObjectBrick::stepTriggerHit() {
+inline void ObjectBrick::stepTriggerHit() {
     const float t = triggerHit_.Elapsed / 0.1f;
     HPText.LocalScale = {1.0f + 0.8f * t, 1.0f + 0.8f * t, 1.0f};
     if (colorize_ && !TheRenderers.empty())
         TheRenderers[0].TheColor = lerpColor(triggerHit_.From, triggerHit_.To, t);
 }
 
-void ObjectBrick::advanceHitPulse() {
+inline void ObjectBrick::advanceHitPulse() {
     const long long frame = engine::Time::frameCount();
     if (frame <= triggerHit_.StartFrame) return;  // started this frame
     triggerHit_.ColorFrame = frame;
@@ -739,6 +819,15 @@ void ObjectBrick::advanceHitPulse() {
         stepTriggerHit();
         return;
     }
+    settleHitPulse();
+}
+
+void ObjectBrick::settleHitPulseAndRest() {
+    settleHitPulse();
+    setUpdatePaused(true);
+}
+
+void ObjectBrick::settleHitPulse() {
     triggerHit_.Running = false;
     HPText.LocalScale = {1.0f, 1.0f, 1.0f};
     UpdateColorize();

@@ -145,9 +145,19 @@ private:
     void actEnterAbsorbExtraBallState();
     void BT_AbsorbExtraBallState();
     void stepRotator();
+    // The states whose update moves the brick.
+    bool movingState() const {
+        return state_ == State::Appearance || state_ == State::Dropdown || state_ == State::Undo ||
+               state_ == State::ExtraBall || state_ == State::AbsorbExtraBall;
+    }
     bool lookDownHolds() const;
     void fallOrPosition(float& targetY, bool& needPositioning, bool playDropSound);
 
+    // A ball's contact beyond the quick plain hit.
+    void contact(ObjectBall& aBall, std::int32_t& reflectType);
+    bool quickPlainHit(const ObjectBall& aBall);
+    [[gnu::noinline]] void finishQuickHit(const ObjectBall& aBall);
+    void playHitSound(const ObjectBall& aBall);
     void onTriggerCommon(std::int32_t attackPoint, bool fromAction);
     void takeHit(std::int32_t attackPoint, long long frame);
     void colorize();
@@ -162,6 +172,10 @@ private:
     void startHitPulse(long long frame, const engine::Color& from);
     void stepTriggerHit();
     void advanceHitPulse();
+    void settleHitPulse();
+    [[gnu::noinline]] void settleHitPulseAndRest();
+    // The update of a brick that moves or turns.
+    [[gnu::noinline]] void updateMoving(bool turning);
     bool hitPulseColorHolds() const;
     void setBodyColorUnderPulse(const engine::Color& color);
     void resumeUpdate() { setUpdatePaused(false); }
@@ -190,8 +204,9 @@ private:
         engine::Color TheColor;
     };
 
-    // How a ball's contact goes: a plain brick (no item, no armour) takes the short way.
-    enum class ContactKind : std::uint8_t { Plain, Other };
+    // How a ball's contact goes: a plain brick (no item, no armour) takes the short way, and
+    // one tinted by its health (colorize_) the shortest.
+    enum class ContactKind : std::uint8_t { PlainTinted, Plain, Other };
 
     // What a ball's contact reads and writes, together.
     TXWorld* world_ = nullptr;
@@ -201,7 +216,8 @@ private:
     std::int32_t itemType_ = 0, actionType_ = 0;
     bool colorize_ = false;
     bool isDestroying_ = false;
-    // The value HPText.Text shows, once written here: a hit rewrites only the digits it changes.
+    // The value HPText.Text shows, once written here (0 until then): a hit rewrites only the
+    // digits it changes.
     bool hpTextShown_ = false;
     std::int32_t hpTextValue_ = 0;
     long long lastDamageActionFrameCount_ = -1;

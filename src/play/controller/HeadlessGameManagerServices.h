@@ -14,6 +14,8 @@ namespace Trelix6 {
 // comes first: a brick's sound per hit then reaches PlaySFX without an adjusting thunk.
 class HeadlessGameManagerServices : public IPlayServices, public IGameManagerServices {
 public:
+    // Sounds are only listed, so none is asked for while listing is off.
+    HeadlessGameManagerServices() { SetSoundSwitch(&RecordSounds); }
     struct LevelEnd {
         GameModeType Mode;
         bool IsSuccess;

@@ -30,6 +30,12 @@ struct Updater : Behaviour {
     }
 };
 
+// Logs both hooks.
+struct Both : Updater {
+    using Updater::Updater;
+    void lateUpdate() override { log->push_back(id + "-late"); }
+};
+
 // Only a late hook; its update is the plain one.
 struct LateOnly : Behaviour {
     Log* log;
@@ -104,12 +110,48 @@ TEST_F(UpdatePassTest, SwitchesAreReadEveryFrameWhateverHooksAreLeftOut) {
     EXPECT_EQ(log, (Log{"u", "late", "u", "late"}));
 }
 
+// A switch thrown by an earlier behaviour of the pass counts for the later ones in that same
+// pass, in both passes: disabled, deactivated or destroyed they are skipped, switched back on
+// they run. A behaviour switched off and on again while its object is away stays out until
+// both hold.
+TEST_F(UpdatePassTest, SwitchesThrownDuringAPassCountForTheRestOfIt) {
+    Updater& first = add("first");
+    auto& off = engine.createObject("off").addComponent<Both>(&log, "off");
+    auto& away = engine.createObject("away").addComponent<Both>(&log, "away");
+    auto& gone = engine.createObject("gone").addComponent<Both>(&log, "gone");
+    auto& back = engine.createObject("back").addComponent<Both>(&log, "back");
+    back.setEnabled(false);
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"first", "off", "away", "gone", "off-late", "away-late", "gone-late"}));
+    log.clear();
+    first.once = [&] {
+        off.setEnabled(false);
+        away.gameObject().setActive(false);
+        engine.destroy(gone.gameObject());
+        back.setEnabled(true);
+    };
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"first", "back", "back-late"}));
+    log.clear();
+    // Enabled while its object is inactive: not yet; the object back: runs.
+    off.gameObject().setActive(false);
+    off.setEnabled(true);
+    away.setEnabled(false);
+    away.gameObject().setActive(true);
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"first", "back", "back-late"}));
+    log.clear();
+    first.once = [&] {
+        off.gameObject().setActive(true);
+        away.setEnabled(true);
+        back.gameObject().setActive(false);
+    };
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"first", "off", "away", "off-late", "away-late"}));
+}
+
 // A paused update leaves the pass; resumed, the behaviour runs in its own place again, in
 // the same pass when that place is still ahead. Late updates go on throughout.
-struct Both : Updater {
-    using Updater::Updater;
-    void lateUpdate() override { log->push_back(id + "-late"); }
-};
 
 TEST_F(UpdatePassTest, APausedUpdateIsSkippedAndResumesInItsPlace) {
     Updater& a = add("a");
@@ -194,6 +236,30 @@ TEST_F(UpdatePassTest, HooksRemovedOrAddedDuringARunKeepThatRunAsItStood) {
     engine.step(0.01f);
     EXPECT_EQ(third, 2);
     EXPECT_EQ(log, (Log{"u", "first", "once", "u", "first", "u", "first"}));
+}
+
+// A phase's only hook keeps the same rules: one it adds waits for the next frame, and it may
+// remove itself and the one it added, which then never runs.
+TEST_F(UpdatePassTest, ALoneHookAddingAndRemovingHooksKeepsItsRunAsItStood) {
+    int lone = 0, added = 0;
+    int loneId = 0, addedId = 0;
+    loneId = engine.addHook(Engine::Phase::Destroy, [&] {
+        ++lone;
+        if (lone == 1) addedId = engine.addHook(Engine::Phase::Destroy, [&] { ++added; });
+        if (lone == 3) {
+            engine.removeHook(addedId);
+            engine.removeHook(loneId);
+        }
+    });
+    engine.step(0.01f);
+    EXPECT_EQ(lone, 1);
+    EXPECT_EQ(added, 0) << "added during the run, it waits";
+    engine.step(0.01f);
+    engine.step(0.01f);
+    EXPECT_EQ(added, 2) << "removed by the one before it in the same run, it still ran";
+    engine.step(0.01f);
+    EXPECT_EQ(lone, 3);
+    EXPECT_EQ(added, 2);
 }
 
 }  // namespace

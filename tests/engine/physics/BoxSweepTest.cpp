@@ -139,5 +139,70 @@ TEST(BoxSweep, GivesWhatTheConvexSweepGivesBitForBit) {
     EXPECT_GT(misses, kBoxes * 5);
 }
 
+// The starts a ball's casts make on a full board, where a sweep's answer turns on a single
+// comparison: centres placed where an earlier sweep met a brick (touching it to the rounding),
+// centres inside bricks and exactly on a face's or a corner's line (a plane distance of zero,
+// of either sign), and aims that meet two faces at the same distance (exactly at a corner,
+// the ball's radius or none). Both sweeps must agree bit for bit here too.
+TEST(BoxSweep, AgreesWithTheConvexSweepWhereOneComparisonDecides) {
+    Random rng(20261229u);
+    int ties = 0, zeroPlanes = 0, fromContacts = 0;
+    for (int shape = 0; shape < 3000; ++shape) {
+        const int col = rng.below(11), row = rng.below(13);
+        const Vector2 centre{-3.2f + 0.64f * static_cast<float>(col), -4.16f + 0.64f * static_cast<float>(row)};
+        const Bounds2D box{centre - Vector2{0.3f, 0.3f}, centre + Vector2{0.3f, 0.3f}};
+        const std::array<Vector2, 4> corners = cornersOf(box);
+        for (int cast = 0; cast < 40; ++cast) {
+            SweepInput in;
+            in.radius = rng.below(4) == 0 ? 0.0f : 0.09f;
+            in.maxDistance = rng.pick(std::array<float, 3>{15.0f / 70.0f, 9999.0f, 0.0f});
+            const int kind = rng.below(4);
+            const float angle = rng.range(0.0f, 6.2831853f);
+            in.direction = Vector2{std::cos(angle), std::sin(angle)}.normalized();
+            if (kind == 0) {
+                // Where a sweep from afar met the brick, heading on or back.
+                SweepInput approach = in;
+                approach.origin = box.center() - in.direction * rng.range(0.5f, 3.0f) +
+                                  Vector2{rng.range(-0.4f, 0.4f), rng.range(-0.4f, 0.4f)};
+                approach.maxDistance = 9999.0f;
+                SweepContact met;
+                if (!CircleSweep::sweepBox(box, approach, met)) continue;
+                in.origin = approach.origin + approach.direction * met.distance;
+                if (rng.below(2) == 0) in.direction = Vector2::reflect(approach.direction, met.normal).normalized();
+                ++fromContacts;
+            } else if (kind == 1) {
+                // On a face's or a corner's line, inside, on or outside the brick.
+                const float xs[] = {box.min.x, box.max.x, rng.range(box.min.x, box.max.x), box.min.x - in.radius,
+                                    box.max.x + in.radius};
+                const float ys[] = {box.min.y, box.max.y, rng.range(box.min.y, box.max.y), box.min.y - in.radius,
+                                    box.max.y + in.radius};
+                in.origin = {xs[rng.below(5)], ys[rng.below(5)]};
+                ++zeroPlanes;
+            } else if (kind == 2) {
+                // Aimed at a corner along its diagonal, from as far on both axes: the two faces
+                // there are met at the same distance.
+                const int k = rng.below(4);
+                const Vector2 outward{k == 1 || k == 2 ? 1.0f : -1.0f, k >= 2 ? 1.0f : -1.0f};
+                const float off = rng.range(0.05f, 1.5f);
+                in.origin = corners[static_cast<std::size_t>(k)] + outward * (off + in.radius);
+                in.direction = (-outward).normalized();
+                ++ties;
+            } else {
+                in.origin = box.center() + Vector2{rng.range(-0.29f, 0.29f), rng.range(-0.29f, 0.29f)};
+                if (rng.below(3) == 0) in.direction = rng.below(2) == 0 ? Vector2{0.0f, -0.0f} : Vector2{-0.0f, 1.0f};
+            }
+            const SweepContact untouched{-7.0f, {-7.0f, -7.0f}, {-7.0f, -7.0f}};
+            SweepContact general = untouched, special = untouched;
+            const bool g = CircleSweep::sweepConvex(corners, kNormals, true, in, general);
+            const bool b = CircleSweep::sweepBox(box, in, special);
+            ASSERT_TRUE(sameSweepBits(g, general, b, special, OnMiss::Compare))
+                << "box " << shape << " cast " << cast << " kind " << kind;
+        }
+    }
+    EXPECT_GT(fromContacts, 10000);
+    EXPECT_GT(zeroPlanes, 20000);
+    EXPECT_GT(ties, 20000);
+}
+
 }  // namespace
 }  // namespace engine
