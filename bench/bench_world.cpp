@@ -61,7 +61,7 @@ fs::path assetsFolder() {
     return exe.parent_path().parent_path() / "assets";
 }
 
-// Rows 1 to 12 full of bricks no ball can break.
+// Rows 1 to 12 full of bricks no volley can break, even in the long set-up of 5,000 balls.
 std::shared_ptr<StageMapData> fullBoard() {
     auto map = std::make_shared<StageMapData>();
     map->StageID = "bench";
@@ -74,7 +74,7 @@ std::shared_ptr<StageMapData> fullBoard() {
             cell->DataObjectIndex = index++;
             cell->HorzIndex = c;
             cell->VertIndex = r;
-            cell->HealthPoint = 1'000'000;
+            cell->HealthPoint = 1'000'000'000;
             cell->BlockColorID = "BKC002";
             (*map->TheBlockDatas)(c, r) = cell;
         }
