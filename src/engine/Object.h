@@ -74,6 +74,9 @@ public:
     // The same reference: taken to the same object in the same life of its slot. Of two
     // identical references, either gives what the other gives.
     bool identical(const WeakRef& o) const { return ptr_ == o.ptr_ && slot_ == o.slot_ && word_ == o.word_; }
+    // identical(o) for a reference known to note the same slot as o (both were taken from
+    // objects that lived in it): the slot's word tells its lives apart, so it alone decides.
+    bool identicalInSlot(const WeakRef& o) const { return word_ == o.word_; }
     bool operator==(const WeakRef& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     void reset() { *this = WeakRef(); }

@@ -72,3 +72,25 @@ TEST(TargetReachTest, TheZeroTestIsThatOfApproximately) {
 }
 
 }  // namespace
+
+namespace {
+
+// Legs of no length, of infinite length and of NaN: the quick answers stay those of the unit
+// legs there too.
+TEST(TargetReachTest, DegenerateLegsGetTheAnswerOfTheUnitLegs) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::array<float, 9> values{0.0f, -0.0f, 1.0f, -2.0f, 1e-20f, 3e-5f, inf, -inf, nan};
+    for (float a : values)
+        for (float b : values)
+            for (float c : values) {
+                const Vector2 current{a, 0.5f}, next{b, 0.5f}, target{c, 0.5f};
+                ASSERT_EQ(ReachedTarget(current, next, target), ReachedTargetByUnitLegs(current, next, target))
+                    << a << " " << b << " " << c;
+                const Vector2 tilted{c, b};
+                ASSERT_EQ(ReachedTarget(current, next, tilted), ReachedTargetByUnitLegs(current, next, tilted))
+                    << a << " " << b << " " << c;
+            }
+}
+
+}  // namespace

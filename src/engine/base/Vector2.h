@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/base/BranchFree.h"
+
 namespace engine {
 
 // Single-precision 2-D vector; every operation is plain float arithmetic so that
@@ -31,7 +33,7 @@ struct Vector2 {
     constexpr bool operator==(const Vector2&) const = default;
 
     float sqrMagnitude() const { return x * x + y * y; }
-    float magnitude() const { return std::sqrt(sqrMagnitude()); }
+    float magnitude() const { return sqrtNonNegative(sqrMagnitude()); }
 
     // Unit vector; vectors shorter than 1e-5 normalise to zero.
     Vector2 normalized() const {

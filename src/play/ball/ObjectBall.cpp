@@ -9,6 +9,9 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectSlots.h"
+#include "engine/Transform.h"
+#include "engine/base/BranchFree.h"
 #include "engine/base/Log.h"
 #include "engine/base/Mathf.h"
 #include "engine/colliders/BoxCollider2D.h"
@@ -88,7 +91,9 @@ const ContactOwner& ownerOf(engine::Collider2DComponent& c, const engine::WeakRe
         contactPreviews.resize(size);
     }
     ContactOwner& slot = contactOwners[at];
-    if (!slot.collider.identical(ref)) [[unlikely]] {
+    // An entry is only ever made under its collider's slot, so its word alone tells whether
+    // it was made for this life of the slot, that is for c.
+    if (!slot.collider.identicalInSlot(ref)) [[unlikely]] {
         slot.collider = &c;
         slot.brick = c.gameObject().getComponentInParent<ObjectBrick>();
         contactPreviews[at] = slot.brick ? nullptr : c.gameObject().getComponentInParent<ObjectPreviewBrick>();
@@ -323,9 +328,14 @@ void ObjectBall::update() {
     }
     const ContactOwner& owner = ownerOf(*c, lastHitCollider_);
     ObjectBrick* brick = owner.brick.get();
-    // Whether code other than the ball's ran since `here` and `c` were read.
+    // Whether code other than the ball's ran since `here` and `c` were read; what it did is
+    // told by the count of placement changes (every move of any object takes a stamp) and
+    // the count of ended lives (the only events that turn a reference null).
     bool answered = true;
-    if (brick && c->enabled() && go.activeInHierarchy()) {
+    const std::uint64_t movesBefore = engine::Transform::lastStamp();
+    const std::uint64_t endsBefore = engine::ObjectSlots::lifeEnds();
+    // No collider type has its own enabled switch: the component's is read directly.
+    if (brick && c->Collider2DComponent::enabled() && go.activeInHierarchy()) {
         std::int32_t code = ToInt(ReflectCode::Reflect);
         brick->OnBallContact(*this, code);
         if (isImpactBallState_ && world_) impactRing(*brick);
@@ -343,8 +353,10 @@ void ObjectBall::update() {
         answered = false;
     }
     if (answered) {
-        here = Position();
-        c = lastHitCollider_.get();
+        if (engine::Transform::lastStamp() != movesBefore) [[unlikely]]
+            here = Position();
+        if (engine::ObjectSlots::lifeEnds() != endsBefore) [[unlikely]]
+            c = lastHitCollider_.get();
     }
     reflect(step, here, c);
 }
@@ -415,7 +427,7 @@ void ObjectBall::passThrough(Vector2 next) {
     if (!cornerCollider_.empty() && leaveCorner()) [[unlikely]]
         return;
     Direction = ReflectDir;
-    const float rest = std::max(0.0f, step - (MoveTargetPoint - here).magnitude());
+    const float rest = engine::positivePart(step - (MoveTargetPoint - here).magnitude());
     const Vector2 p = MoveTargetPoint + Direction * rest;
     // The cast starts where the ball now stands, as its placement reads it.
     if (!castFrom(placement().setPositionAndRead({p.x, p.y, 0.0f}).xy(), last)) [[unlikely]]

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/BranchFree.h"
 #include "engine/base/Mathf.h"
 #include "engine/base/Vector2.h"
 
@@ -19,20 +20,27 @@ bool ReachedTargetByUnitLegs(engine::Vector2 current, engine::Vector2 next, engi
 // after the step to the target are a right angle or more apart (a leg too short to have a
 // direction counts as reached).
 inline bool ReachedTarget(engine::Vector2 current, engine::Vector2 next, engine::Vector2 target) {
-    const engine::Vector2 ahead = target - next;
-    const engine::Vector2 before = target - current;
-    // Most steps leave the target plainly ahead, and most of the others plainly behind: both
-    // legs are well longer than the cut-off of normalized() and more than 6 degrees off a
-    // right angle, so the test on the unit legs cannot come out otherwise, and its roots and
-    // divisions are spared.
-    const float dot = engine::Vector2::dot(ahead, before);
-    const float aa = ahead.sqrMagnitude();
-    const float bb = before.sqrMagnitude();
-    if (aa > 1e-9f && bb > 1e-9f && dot * dot > 0.01f * aa * bb) return dot < 0.0f;
-    // A step that starts or ends on the target exactly: that leg has no direction, and the
-    // other leg, finite, has a unit (or none) whose product with nothing is zero.
     constexpr float kMax = std::numeric_limits<float>::max();
-    if ((bb == 0.0f && aa <= kMax) || (aa == 0.0f && bb <= kMax)) return true;
+    const engine::Vector2 before = target - current;
+    const engine::Vector2 ahead = target - next;
+    const float bb = before.sqrMagnitude();
+    const float aa = ahead.sqrMagnitude();
+    // Most steps after a contact start on the next one: that leg has no direction, and the
+    // other leg, finite, has a unit (or none) whose product with nothing is zero. (A sum of
+    // squares is +0 or more, or NaN, so `<= 0` is `== 0` here.) Tested first, it spares the
+    // rest of the test for more than half the steps.
+    if (bb <= 0.0f) {
+        if (aa <= kMax) return true;
+        return ReachedTargetByUnitLegs(current, next, target);
+    }
+    // Most other steps leave the target plainly ahead, or plainly behind: both legs well
+    // longer than the cut-off of normalized() and more than 6 degrees off a right angle, so
+    // the test on the unit legs cannot come out otherwise, and its roots and divisions are
+    // spared. (The lesser of the two is aa's or bb's square length; where either is NaN, the
+    // product is NaN and the quick answer is not taken, as with a test of each.)
+    const float dot = engine::Vector2::dot(ahead, before);
+    if (engine::lesserOf(bb, aa) > 1e-9f && dot * dot > 0.01f * aa * bb) return dot < 0.0f;
+    if (aa <= 0.0f && bb <= kMax) return true;
     return ReachedTargetByUnitLegs(current, next, target);
 }
 

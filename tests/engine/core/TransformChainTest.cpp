@@ -154,4 +154,58 @@ TEST_F(TransformChainTest, ChildrenFollowWhenAParentOrAGrandparentMovesOrTheyCha
     EXPECT_EQ(late.transform().position(), Vector3(0.5f, 1.0f, 0.0f));
 }
 
+// Code that read a world position may keep it while Transform::lastStamp() stays put: every
+// change that can move an object in the world (its own placement, a parent's, a change of
+// parent) takes a stamp, so an unchanged stamp means every world position is as it was.
+TEST_F(TransformChainTest, AWorldPositionChangesOnlyWithANewStamp) {
+    std::vector<GameObject*> objects;
+    GameObject& root = engine.createObject("root");
+    objects = {&root, &root.createChild("a"), &engine.createObject("other")};
+    objects.push_back(&objects[1]->createChild("b"));
+    objects.push_back(&objects[3]->createChild("c"));
+    std::mt19937 random(20261228);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::vector<float> values{0.0f, -0.0f, 1.0f, -2.5f, 0.5f, 3.0f};
+    auto value = [&] { return values[static_cast<std::size_t>(pick(static_cast<int>(values.size())))]; };
+    auto positions = [&] {
+        std::vector<Vector3> p;
+        for (GameObject* g : objects) p.push_back(g->transform().position());
+        return p;
+    };
+    std::vector<Vector3> before = positions();
+    std::uint64_t stamp = Transform::lastStamp();
+    int moves = 0;
+    for (int step = 0; step < 4000; ++step) {
+        GameObject& g = *objects[static_cast<std::size_t>(pick(static_cast<int>(objects.size())))];
+        Transform& t = g.transform();
+        switch (pick(9)) {
+            case 0: t.setLocalPosition({value(), value(), 0.0f}); break;
+            case 1: t.setLocalRotation(pick(3) ? 0.0f : 90.0f); break;
+            case 2: t.setLocalScale(pick(3) ? Vector3::one() : Vector3{2.0f, 0.5f, 1.0f}); break;
+            case 3: t.setPosition({value(), value(), 0.0f}); break;
+            case 4: t.setPositionAndRead({value(), value(), 0.0f}); break;
+            case 5: t.setRotation(pick(2) ? 0.0f : 45.0f); break;
+            case 6: {
+                // A new parent that is not the object itself nor below it.
+                GameObject* parent = objects[static_cast<std::size_t>(pick(static_cast<int>(objects.size())))];
+                bool below = false;
+                for (GameObject* p = parent; p; p = p->parent()) below |= p == &g;
+                if (!below) g.setParent(pick(4) ? parent : nullptr);
+                break;
+            }
+            default: (void)t.position(); break;  // reads change nothing
+        }
+        const std::vector<Vector3> after = positions();
+        if (Transform::lastStamp() == stamp) {
+            for (std::size_t i = 0; i < after.size(); ++i)
+                ASSERT_TRUE(sameBits(after[i], before[i])) << "object " << i << " moved without a stamp at step " << step;
+        } else {
+            ++moves;
+        }
+        before = after;
+        stamp = Transform::lastStamp();
+    }
+    EXPECT_GT(moves, 1000);
+}
+
 }  // namespace
