@@ -199,7 +199,9 @@ TEST_F(BrickHitPulseTest, EveryHitSoundsOnceAndTheLastOneBeforeTheDestruction) {
         EXPECT_EQ(scale(), 1.0f) << c.what;
         EXPECT_FALSE(brick->updatePaused()) << c.what;
         step(c.framesAfter);
-        if (c.framesAfter > 10) EXPECT_TRUE(brick->updatePaused()) << "settled after " << c.what;
+        if (c.framesAfter > 10) {
+            EXPECT_TRUE(brick->updatePaused()) << "settled after " << c.what;
+        }
     }
     ASSERT_EQ(expectedHp, 9);
     host.sfx.clear();

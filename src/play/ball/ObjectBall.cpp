@@ -334,8 +334,7 @@ void ObjectBall::update() {
     bool answered = true;
     const std::uint64_t movesBefore = engine::Transform::lastStamp();
     const std::uint64_t endsBefore = engine::ObjectSlots::lifeEnds();
-    // No collider type has its own enabled switch: the component's is read directly.
-    if (brick && c->Collider2DComponent::enabled() && go.activeInHierarchy()) {
+    if (brick && c->enabled() && go.activeInHierarchy()) {
         std::int32_t code = ToInt(ReflectCode::Reflect);
         brick->OnBallContact(*this, code);
         if (isImpactBallState_ && world_) impactRing(*brick);

@@ -459,20 +459,9 @@ void ObjectBrick::update() {
     // Most bricks that run are at rest with a hit's pulse going: that alone, in short.
     const bool turning = itemType_ == Constant::BrickItemTypeRotator1 && isReady_;
     if (!turning && !movingState()) [[likely]] {
-        if (!triggerHit_.Running) {
-            setUpdatePaused(true);
-            return;
-        }
-        // As advanceHitPulse, with its end (and the pause after it) out of the way.
-        const long long frame = engine::Time::frameCount();
-        if (frame <= triggerHit_.StartFrame) return;
-        triggerHit_.ColorFrame = frame;
-        triggerHit_.Elapsed += btTimeData_;
-        if (triggerHit_.Elapsed < 0.1f) {
-            stepTriggerHit();
-            return;
-        }
-        settleHitPulseAndRest();
+        // Only the pulse to step; once it is over the brick leaves the pass, as below.
+        if (triggerHit_.Running) advanceHitPulse();
+        if (!triggerHit_.Running) setUpdatePaused(true);
         return;
     }
     updateMoving(turning);
@@ -820,11 +809,6 @@ inline void ObjectBrick::advanceHitPulse() {
         return;
     }
     settleHitPulse();
-}
-
-void ObjectBrick::settleHitPulseAndRest() {
-    settleHitPulse();
-    setUpdatePaused(true);
 }
 
 void ObjectBrick::settleHitPulse() {

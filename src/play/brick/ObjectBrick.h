@@ -172,8 +172,7 @@ private:
     void startHitPulse(long long frame, const engine::Color& from);
     void stepTriggerHit();
     void advanceHitPulse();
-    void settleHitPulse();
-    [[gnu::noinline]] void settleHitPulseAndRest();
+    [[gnu::noinline]] void settleHitPulse();  // a pulse's end: once a pulse, kept off its steps' path
     // The update of a brick that moves or turns.
     [[gnu::noinline]] void updateMoving(bool turning);
     bool hitPulseColorHolds() const;

@@ -15,6 +15,7 @@
 
 #include "engine/physics/PhysicsScene2D.h"
 #include "engine/physics/PhysicsScene2DCast.h"
+#include "support/OwnerHit.h"
 #include "support/SeededRandom.h"
 
 namespace engine {
@@ -23,15 +24,7 @@ namespace {
 using Random = trelix::test::SeededRandom;
 using Reach = PhysicsScene2D::CastReach;
 
-// A hit record named by its owner alone, as the collider layer's is.
-struct OwnerHit {
-    std::uintptr_t owner = 0;
-    Vector2 centroid;
-    Vector2 point;
-    Vector2 normal;
-    float distance = 0.0f;
-};
-void setCastHitCollider(OwnerHit& hit, ColliderHandle, std::uintptr_t owner) { hit.owner = owner; }
+using trelix::test::OwnerHit;
 
 class Digest {
 public:

@@ -12,6 +12,7 @@
 
 #include "engine/physics/PhysicsScene2D.h"
 #include "engine/physics/PhysicsScene2DCast.h"
+#include "support/OwnerHit.h"
 #include "support/SeededRandom.h"
 
 namespace engine {
@@ -226,15 +227,7 @@ TEST(CastRandom, ShortCastsBesideStraddlingCollidersAnswerAsTestingEveryCollider
     EXPECT_GT(straddlerHits, 2000);  // the straddling colliders are met often
 }
 
-// A hit record of another layer, named by its owner alone, as the collider layer's is.
-struct OwnerHit {
-    std::uintptr_t owner = 0;
-    Vector2 centroid;
-    Vector2 point;
-    Vector2 normal;
-    float distance = 0.0f;
-};
-void setCastHitCollider(OwnerHit& hit, ColliderHandle, std::uintptr_t owner) { hit.owner = owner; }
+using trelix::test::OwnerHit;
 
 bool refusedOwner(std::uintptr_t owner) { return owner % 7 == 3; }
 bool acceptedOwner(std::uintptr_t owner) { return !refusedOwner(owner); }
