@@ -283,18 +283,46 @@ bool ObjectBall::leaveMeetingPoint(int i) {
 // --- Flight --------------------------------------------------------------------------------
 
 void ObjectBall::update() {
-    btTimeData_ = engine::Time::deltaTime();
-    if (state_ == State::Shooting) [[likely]] {
-        BT_ShootingState();
+    const float dt = engine::Time::deltaTime();
+    btTimeData_ = dt;
+    if (state_ == State::Shooting && !isImpactBallState_) [[likely]] {
+        flightStep(dt);
         return;
     }
-    if (state_ == State::Return)
+    updateOtherwise();
+}
+
+void ObjectBall::updateOtherwise() {
+    if (state_ == State::Shooting)
+        BT_ShootingState();
+    else if (state_ == State::Return)
         BT_HomeState(false);
     else if (state_ == State::Gather)
         BT_HomeState(true);
 }
 
-[[gnu::always_inline]] inline void ObjectBall::BT_ShootingState() {
+// A ball in flight with nothing else to do this frame: it turns and moves on, and where its
+// placement needs no parent and the quick tests tell whether it arrives (most frames), this
+// is all of it. Everything else is handed on as the last act.
+[[gnu::always_inline]] inline void ObjectBall::flightStep(float dt) {
+    TheRenderer.LocalRotation += RotateVelocity * dt;
+    const float step = Speed * dt;
+    engine::Transform& at = placement();
+    if (!at.placedDirectly()) [[unlikely]] {
+        const Vector2 pos = at.position().xy();
+        moveOrArrive(pos, pos + Direction * step, step);
+        return;
+    }
+    const Vector2 pos = at.position().xy();
+    const Vector2 next = pos + Direction * step;
+    switch (QuickReachedTarget(pos, next, MoveTargetPoint)) {
+        case QuickReach::No: at.setPosition({next.x, next.y, 0.0f}); return;
+        case QuickReach::Yes: arriveAtTarget(pos, next, step); return;
+        case QuickReach::Unsure: moveOrArrive(pos, next, step); return;
+    }
+}
+
+void ObjectBall::BT_ShootingState() {
     if (isImpactBallState_ && !BeganImpactBall && engine::Time::frameCount() == LastEnterShootingFrameCount + 1) {
         BeganImpactBall = true;
         for (auto& ps : EffImpacts)
@@ -302,15 +330,19 @@ void ObjectBall::update() {
     }
     TheRenderer.LocalRotation += RotateVelocity * btTimeData_;
     const float step = Speed * btTimeData_;
-    engine::Transform& at = placement();
-    const Vector2 pos = at.position().xy();
-    const Vector2 next = pos + Direction * step;
-    if (!ReachedTarget(pos, next, MoveTargetPoint)) {
-        at.setPosition({next.x, next.y, 0.0f});
+    const Vector2 pos = Position();
+    moveOrArrive(pos, pos + Direction * step, step);
+}
+
+void ObjectBall::moveOrArrive(Vector2 here, Vector2 next, float step) {
+    if (!ReachedTarget(here, next, MoveTargetPoint)) {
+        moveTo(next);
         return;
     }
-    reachTarget(pos, next, step);
+    arriveAtTarget(here, next, step);
 }
+
+void ObjectBall::arriveAtTarget(Vector2 here, Vector2 next, float step) { reachTarget(here, next, step); }
 
 [[gnu::always_inline]] inline void ObjectBall::reachTarget(Vector2 here, Vector2 next, float step) {
     // A collider destroyed earlier in this frame still stands until the frame ends.
