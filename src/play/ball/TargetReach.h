@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/base/BranchFree.h"
+#include "engine/base/LegProducts.h"
 #include "engine/base/Mathf.h"
 #include "engine/base/Vector2.h"
 
@@ -22,10 +23,9 @@ enum class QuickReach : unsigned char { No, Yes, Unsure };
 
 inline QuickReach QuickReachedTarget(engine::Vector2 current, engine::Vector2 next, engine::Vector2 target) {
     constexpr float kMax = std::numeric_limits<float>::max();
-    const engine::Vector2 before = target - current;
-    const engine::Vector2 ahead = target - next;
-    const float bb = before.sqrMagnitude();
-    const float aa = ahead.sqrMagnitude();
+    const engine::LegProducts legs = engine::legProducts(current, next, target);
+    const float bb = legs.before2;
+    const float aa = legs.ahead2;
     // Most steps after a contact start on the next one: that leg has no direction, and the
     // other leg, finite, has a unit (or none) whose product with nothing is zero. (A sum of
     // squares is +0 or more, or NaN, so `<= 0` is `== 0` here.) Tested first, it spares the
@@ -36,7 +36,7 @@ inline QuickReach QuickReachedTarget(engine::Vector2 current, engine::Vector2 ne
     // the test on the unit legs cannot come out otherwise, and its roots and divisions are
     // spared. (The lesser of the two is aa's or bb's square length; where either is NaN, the
     // product is NaN and the quick answer is not taken, as with a test of each.)
-    const float dot = engine::Vector2::dot(ahead, before);
+    const float dot = legs.dot;
     if (engine::lesserOf(bb, aa) > 1e-9f && dot * dot > 0.01f * aa * bb) return dot < 0.0f ? QuickReach::Yes : QuickReach::No;
     if (aa <= 0.0f && bb <= kMax) return QuickReach::Yes;
     return QuickReach::Unsure;
