@@ -311,8 +311,7 @@ void ObjectBall::updateOtherwise() {
     const float step = Speed * dt;
     engine::Transform& at = placement();
     if (!at.placedDirectly()) [[unlikely]] {
-        const Vector2 pos = at.position().xy();
-        moveOrArrive(pos, pos + Direction * step, step);
+        flyThroughParents(step);
         return;
     }
     const Vector2 pos = at.position().xy();
@@ -331,7 +330,10 @@ void ObjectBall::BT_ShootingState() {
             if (ps.get()) ps->setEmissionEnabled(true);
     }
     TheRenderer.LocalRotation += RotateVelocity * btTimeData_;
-    const float step = Speed * btTimeData_;
+    flyThroughParents(Speed * btTimeData_);
+}
+
+void ObjectBall::flyThroughParents(float step) {
     const Vector2 pos = Position();
     moveOrArrive(pos, pos + Direction * step, step);
 }

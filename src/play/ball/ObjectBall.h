@@ -94,6 +94,7 @@ private:
     inline void flightStep(float dt);
     [[gnu::noinline]] void updateOtherwise();
     [[gnu::noinline]] void BT_ShootingState();
+    [[gnu::noinline]] void flyThroughParents(float step);
     [[gnu::noinline]] void moveOrArrive(engine::Vector2 here, engine::Vector2 next, float step);
     [[gnu::noinline]] void arriveAtTarget(engine::Vector2 here, engine::Vector2 next, float step);
     void BT_HomeState(bool gathering);
