@@ -71,6 +71,21 @@ public:
     template <class Visitor>
     [[gnu::always_inline]] inline void walk(const SweepInput& in, Vector2 inverse, Visitor& visitor);
 
+    // What insideFor and walk work out of a line that starts strictly inside the grid's area
+    // (the usual cast of a ball in play), from one pass over its borders.
+    struct InsideLine {
+        float inside = 0.0f;  // as insideFor gives it
+        bool whole = false;   // as insideFor sets it
+        float exit = 0.0f;    // where the centre line leaves the grid grown by the walk's margin
+    };
+    // False when the line does not start strictly inside the area or does not move; then
+    // insideFor and walk are the way.
+    bool startsInside(const SweepInput& in, Vector2 inverse, InsideLine& line) const;
+    // walk for a line that startsInside gave `line` for: the same visits in the same order.
+    template <class Visitor>
+    [[gnu::always_inline]] inline void walkFromInside(const SweepInput& in, Vector2 inverse, const InsideLine& line,
+                                                      Visitor& visitor);
+
 private:
     enum class Placement : std::uint8_t { Inside, Straddling, Outside };
     struct CellRange {
@@ -116,6 +131,10 @@ private:
     }
     template <class Visitor>
     void visitPoint(const SweepInput& in, float grow, Visitor& visitor) const;
+    // The walk's slabs, once the line's window over the grown grid is known.
+    template <class Visitor>
+    [[gnu::always_inline]] inline void walkSlabs(const SweepInput& in, Vector2 inverse, float grow, float tEnter,
+                                                 float tExit, Visitor& visitor) const;
 
     Vector2 origin_;
     Vector2 far_;  // the corner across from the origin
@@ -152,6 +171,38 @@ inline float BroadphaseGrid::insideFor(const SweepInput& in, Vector2 inverse, bo
     return std::max(0.0f, until - kWalkMargin);
 }
 
+// Inline: every cast from inside the grid asks it. Each value as insideFor and walk take it:
+// from a centre strictly inside, the line's entry into the grown grid is 0 (each axis's nearer
+// border product is negative, and an axis the line does not move along bounds nothing), and
+// the farther product on an axis is the one of the border it heads for, as insideFor takes it.
+inline bool BroadphaseGrid::startsInside(const SweepInput& in, Vector2 inverse, InsideLine& line) const {
+    const Vector2 o = in.origin;
+    if (!(o.x > origin_.x && o.x < far_.x && o.y > origin_.y && o.y < far_.y)) return false;
+    if (in.direction.x == 0.0f && in.direction.y == 0.0f) return false;
+    constexpr float never = std::numeric_limits<float>::infinity();
+    const float grow = in.radius + CircleSweep::kContactSlop + kWalkMargin;
+    // Per axis: where the line crosses the area's border it heads for, and the grown border.
+    auto cross = [grow](float o, float inv, float lo, float hi, float& u, float& e) {
+        if (inv > 0.0f) {
+            u = (hi - o) * inv;
+            e = ((hi + grow) - o) * inv;
+        } else if (inv < 0.0f) {
+            u = (lo - o) * inv;
+            e = ((lo - grow) - o) * inv;
+        } else {
+            u = e = never;
+        }
+    };
+    float u[2], e[2];
+    cross(o.x, inverse.x, origin_.x, far_.x, u[0], e[0]);
+    cross(o.y, inverse.y, origin_.y, far_.y, u[1], e[1]);
+    const float until = std::min(std::min(in.maxDistance, u[0]), u[1]);
+    line.whole = until == in.maxDistance;
+    line.inside = std::max(0.0f, until - kWalkMargin);
+    line.exit = std::min(std::min(in.maxDistance, e[0]), e[1]);
+    return true;
+}
+
 // A circle that does not move meets only the cells around where it stands.
 template <class Visitor>
 void BroadphaseGrid::visitPoint(const SweepInput& in, float grow, Visitor& visitor) const {
@@ -182,7 +233,6 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visito
         return;
     }
     const Vector2 p = in.origin;
-    const float c = cellSize_;
     // Where the centre line is within `grow` of the grid at all.
     float tEnter = 0.0f;
     float tExit = in.maxDistance;
@@ -203,6 +253,21 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visito
         }
         if (!(tEnter <= tExit)) return;
     }
+    walkSlabs(in, inverse, grow, tEnter, tExit, visitor);
+}
+
+template <class Visitor>
+void BroadphaseGrid::walkFromInside(const SweepInput& in, Vector2 inverse, const InsideLine& line, Visitor& visitor) {
+    if (cellsStale_) rebuildCells();
+    walkSlabs(in, inverse, in.radius + CircleSweep::kContactSlop + kWalkMargin, 0.0f, line.exit, visitor);
+}
+
+template <class Visitor>
+void BroadphaseGrid::walkSlabs(const SweepInput& in, Vector2 inverse, float grow, float tEnter, float tExit,
+                               Visitor& visitor) const {
+    const Vector2 d = in.direction;
+    const Vector2 p = in.origin;
+    const float c = cellSize_;
     // a: the axis the slabs step along; b: across; both measured in cells from the origin.
     const bool alongX = std::fabs(d.x) >= std::fabs(d.y);
     const float inverseA = alongX ? inverse.x : inverse.y;

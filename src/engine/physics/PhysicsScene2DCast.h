@@ -114,6 +114,15 @@ public:
     int count() const { return count_; }
     Vector2 inverse() const { return line_.inverse(); }
 
+    // The walk of a line that may start outside the grid or stand still on an axis: rare in
+    // play, so kept out of the cast's own code.
+    [[gnu::noinline]] void walkFromAnywhere(BroadphaseGrid& grid, CastReach reach) {
+        bool whole = false;
+        const float inside = grid.insideFor(in_, inverse(), whole);
+        if (!whole || reach != CastReach::Whole) queueStraddling(grid.straddling(), inside);
+        grid.walk(in_, inverse(), *this);
+    }
+
 private:
     bool wanted(const CastInfo& info) const { return (info.layerBit & mask_) != 0; }
 
@@ -249,8 +258,6 @@ int PhysicsScene2D::castInto(Vector2 origin, float radius, Vector2 direction, fl
         return visitor.count();
     }
     if (!grid_.overflow().empty()) visitor.queueOverflow(grid_.overflow());
-    bool whole = false;
-    const float inside = grid_.insideFor(in, visitor.inverse(), whole);
     // A straddling collider is listed in every cell its bounds share with the grid's area;
     // a point of it within reach of a centre inside the area, clamped into the area, comes
     // no farther from that centre and lies in one of those cells. So while the centre stays
@@ -258,8 +265,13 @@ int PhysicsScene2D::castInto(Vector2 origin, float radius, Vector2 direction, fl
     // A cast that keeps its nearest hits whatever order they come in need not sweep the group
     // when its line ends inside; an until-first cast keeps it, for the extra hits it keeps
     // depend on the order.
-    if (!whole || reach != CastReach::Whole) visitor.queueStraddling(grid_.straddling(), inside);
-    grid_.walk(in, visitor.inverse(), visitor);
+    BroadphaseGrid::InsideLine line;
+    if (grid_.startsInside(in, visitor.inverse(), line)) [[likely]] {
+        if (!line.whole || reach != CastReach::Whole) visitor.queueStraddling(grid_.straddling(), line.inside);
+        grid_.walkFromInside(in, visitor.inverse(), line, visitor);
+    } else {
+        visitor.walkFromAnywhere(grid_, reach);
+    }
     visitor.finish();
     return visitor.count();
 }
