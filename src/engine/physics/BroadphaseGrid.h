@@ -151,6 +151,19 @@ private:
     std::vector<std::uint32_t> straddling_;
 };
 
+// `v > 0 ? v : +0` (+0 for -0 and NaN too), then `x < last ? x : last`: a maxss and a minss
+// on the value where it stands (the intrinsics' forms move it through a general register).
+inline float clampedToRow(float v, float last) {
+#if defined(__SSE2__) && defined(__GNUC__)
+    asm("maxss %1, %0" : "+x"(v) : "x"(0.0f));
+    asm("minss %1, %0" : "+x"(v) : "x"(last));
+    return v;
+#else
+    const float x = v > 0.0f ? v : 0.0f;
+    return x < last ? x : last;
+#endif
+}
+
 // Inline: every cast asks it.
 inline float BroadphaseGrid::insideFor(const SweepInput& in, Vector2 inverse, bool& whole) const {
     whole = false;
@@ -281,19 +294,21 @@ void BroadphaseGrid::walkSlabs(const SweepInput& in, Vector2 inverse, float grow
     const float sg = static_cast<float>(step) * g;
     // Distance at which the centre reaches `cells` along a.
     auto at = [ua, perCellA](float cells) { return (cells - ua) * perCellA; };
-    // The cell of `v` in a row of n, clamped; `last` is n - 1 as a float.
-    auto cellOf = [](float v, int n, float last) {
-        if (!(v > 0.0f)) return 0;
-        return v >= last ? n - 1 : static_cast<int>(v);
-    };
+    // The cell of `v` in a row of n, clamped: 0 unless v is above 0, else n - 1 from `last`
+    // (n - 1 as a float) on, else v's whole cells.
+    auto cellOf = [](float v, float last) { return static_cast<int>(clampedToRow(v, last)); };
     const float lastB = static_cast<float>(nb - 1), cellsB = static_cast<float>(nb);
     const Packing& packing = alongX ? byColumns_ : byRows_;
-    int k = cellOf(ua + (alongX ? d.x : d.y) * inverseCell_ * tEnter - sg, na, static_cast<float>(na - 1));
+    const std::uint32_t* const starts = packing.start.data();
+    const Listing* const listings = packing.listings.data();
+    int k = cellOf(ua + (alongX ? d.x : d.y) * inverseCell_ * tEnter - sg, static_cast<float>(na - 1));
     // A slab is entered across its near border (k, or k + 1 going down) and left across its
-    // far one; its window runs from `grow` before the one to `grow` past the other.
+    // far one; its window runs from `grow` before the one to `grow` past the other. Borders
+    // are whole numbers of cells, exact as floats, so the far one steps with k.
     float windowStart = at(static_cast<float>(step > 0 ? k : k + 1) - sg);
-    for (; k >= 0 && k < na; k += step) {
-        const float far = static_cast<float>(step > 0 ? k + 1 : k);
+    float far = static_cast<float>(step > 0 ? k + 1 : k);
+    const float farStep = static_cast<float>(step);
+    for (; k >= 0 && k < na; k += step, far += farStep) {
         const float w0 = std::max(tEnter, windowStart);
         const float w1 = std::min(tExit, at(far + sg));
         if (!(w0 <= tExit)) return;
@@ -301,14 +316,14 @@ void BroadphaseGrid::walkSlabs(const SweepInput& in, Vector2 inverse, float grow
             const float b0 = ub + db * w0, b1 = ub + db * w1;
             const float lo = std::min(b0, b1) - g, hi = std::max(b0, b1) + g;
             if (hi >= 0.0f && lo <= cellsB) {
-                const std::size_t base = static_cast<std::size_t>(k) * static_cast<std::size_t>(nb);
-                const std::span<const Listing> run = packing.run(base + static_cast<std::size_t>(cellOf(lo, nb, lastB)),
-                                                                 base + static_cast<std::size_t>(cellOf(hi, nb, lastB)));
+                const std::uint32_t* const slabStarts = starts + static_cast<std::size_t>(k) * static_cast<std::size_t>(nb);
+                const Listing* const first = listings + slabStarts[cellOf(lo, lastB)];
+                const Listing* const end = listings + slabStarts[cellOf(hi, lastB) + 1];
                 // Across the slab in the way the line moves, so nearer cells come first.
                 if (db < 0.0f) {
-                    for (auto it = run.rbegin(); it != run.rend(); ++it) visitor.visit(*it);
+                    for (const Listing* it = end; it != first;) visitor.visit(*--it);
                 } else {
-                    for (const Listing& l : run) visitor.visit(l);
+                    for (const Listing* it = first; it != end; ++it) visitor.visit(*it);
                 }
             }
         }

@@ -8,6 +8,8 @@
 #include <limits>
 #include <type_traits>
 
+#include <emmintrin.h>
+
 #include "engine/physics/PhysicsScene2D.h"
 
 namespace engine {
@@ -32,9 +34,7 @@ public:
                         : reach == CastReach::FirstAhead ? 0.0f
                                                          : -1.0f),
           passing_(passing),
-          accept_(accept) {
-        pending_.clear();
-    }
+          accept_(accept) {}
 
     // A collider listed in a cell of the grid.
     [[gnu::always_inline]] void visit(const BroadphaseGrid::Listing& listing) {
@@ -52,6 +52,7 @@ public:
     // The colliders outside the grid are met in the order the line reaches them, so that a
     // near hit in the grid spares the sweeps of walls farther on.
     void queueOverflow(std::span<const std::uint32_t> indices) {
+        pending_.resize(pendingEnd_);  // what an earlier cast left goes
         for (std::uint32_t index : indices) {
             const CastInfo& info = scene_.castInfo_[index];
             if (!wanted(info)) continue;
@@ -63,6 +64,7 @@ public:
             for (; at > 0 && pending_[at - 1].entry > entry; --at) pending_[at] = pending_[at - 1];
             pending_[at] = {entry, index};
         }
+        pendingEnd_ = pending_.size();
         rewait();
     }
     // The colliders partly inside the grid. While the centre line runs inside the grid's area
@@ -79,12 +81,12 @@ public:
     }
     // After the walk: sweeps what is still queued and may count.
     void finish() {
-        if (nextPending_ >= pending_.size() && (straddling_.empty() || cannotCount(straddlingFrom_))) return;
+        if (nextPending_ >= pendingEnd_ && (straddling_.empty() || cannotCount(straddlingFrom_))) return;
         visitOverflowUpTo(std::numeric_limits<float>::infinity());
     }
     // Sweeps the queued colliders the line may meet before `distance`.
     void visitOverflowUpTo(float distance) {
-        while (nextPending_ < pending_.size() && pending_[nextPending_].entry <= distance) {
+        while (nextPending_ < pendingEnd_ && pending_[nextPending_].entry <= distance) {
             const PendingCandidate& p = pending_[nextPending_++];
             if (firstVisit(p.index)) consider(p.index, p.entry, nullptr);
         }
@@ -139,19 +141,24 @@ private:
 
     // The least distance at which a queued collider may be met.
     void rewait() {
-        const float pending = nextPending_ < pending_.size() ? pending_[nextPending_].entry
+        const float pending = nextPending_ < pendingEnd_ ? pending_[nextPending_].entry
                                                               : std::numeric_limits<float>::infinity();
         waitingFrom_ = straddling_.empty() ? pending : std::min(pending, straddlingFrom_);
     }
     // After a hit: the farthest kept hit once the buffer is full, and the decided distance,
     // give what a later candidate must come within and where the walk may stop.
+    // Until the buffer is full its farthest hit counts as infinity, which leaves both at the
+    // decided distance (never NaN: only a nearer distance replaces it).
     void retune() {
-        constexpr float inf = std::numeric_limits<float>::infinity();
-        const bool full = count_ == cap_;
-        const float farthest = full ? hits_[count_ - 1].distance : inf;
         const float decided = decided_ + BroadphaseGrid::kWalkMargin;
-        cutoff_ = std::min(farthest, decided);
-        stopBelow_ = std::min(decided, full ? farthest + BroadphaseGrid::kWalkMargin : inf);
+        if (count_ == cap_) [[unlikely]] {
+            const float farthest = hits_[count_ - 1].distance;
+            cutoff_ = std::min(farthest, decided);
+            stopBelow_ = std::min(decided, farthest + BroadphaseGrid::kWalkMargin);
+        } else {
+            cutoff_ = decided;
+            stopBelow_ = decided;
+        }
     }
 
     // `entry` is where the line reaches the collider's grown bounds: no contact comes sooner.
@@ -220,6 +227,7 @@ private:
     ColliderHandle passing_;
     Accept& accept_;
     std::vector<PendingCandidate>& pending_ = scene_.pendingOverflow_;
+    std::size_t pendingEnd_ = 0;  // this cast's part of pending_, which earlier casts may have left longer
     std::size_t nextPending_ = 0;
     std::span<const std::uint32_t> straddling_;
     float straddlingFrom_ = 0.0f;
@@ -236,15 +244,17 @@ private:
 template <class Hit, class Accept>
 int PhysicsScene2D::castInto(Vector2 origin, float radius, Vector2 direction, float distance, std::int32_t layerMask,
                              std::span<Hit> hits, CastReach reach, ColliderHandle passing, Accept accept) {
-    // A finite value less itself is 0; an infinity or NaN gives NaN, which the sum keeps.
-    const float probe = (origin.x - origin.x) + (origin.y - origin.y) + (direction.x - direction.x) +
-                        (direction.y - direction.y) + (radius - radius);
-    if (!(probe == 0.0f) || !(radius >= 0.0f) || !(distance >= 0.0f)) {
+    // A float is an infinity or NaN when its exponent bits are all set: the origin and the
+    // direction are tested as four lanes at once.
+    const __m128i exponent = _mm_set1_epi32(0x7f800000);
+    const __m128i bits = _mm_castps_si128(_mm_setr_ps(origin.x, origin.y, direction.x, direction.y));
+    const int notFinite = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(bits, exponent), exponent)));
+    if (notFinite != 0 || !(radius >= 0.0f && radius <= std::numeric_limits<float>::max()) || !(distance >= 0.0f)) {
         logBadCast();
         return 0;
     }
     if (hits.empty()) return 0;
-    if (castSerials_.size() < hits.size()) castSerials_.resize(hits.size());  // grown once, to the largest buffer
+    if (castSerialsRoom_ < hits.size()) growCastSerials(hits.size());
     // The unit direction as Vector2::normalized gives it, and 1 / the unit direction from the
     // length rather than from the unit vector, so that it need not wait for that division.
     const float length = direction.magnitude();
