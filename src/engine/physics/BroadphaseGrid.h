@@ -132,7 +132,8 @@ private:
     template <class Visitor>
     void visitPoint(const SweepInput& in, float grow, Visitor& visitor) const;
     // The walk's slabs, once the line's window over the grown grid is known.
-    template <class Visitor>
+    // `fromInside`: the line starts strictly inside the area and tEnter is 0.
+    template <bool fromInside, class Visitor>
     [[gnu::always_inline]] inline void walkSlabs(const SweepInput& in, Vector2 inverse, float grow, float tEnter,
                                                  float tExit, Visitor& visitor) const;
 
@@ -266,16 +267,16 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visito
         }
         if (!(tEnter <= tExit)) return;
     }
-    walkSlabs(in, inverse, grow, tEnter, tExit, visitor);
+    walkSlabs<false>(in, inverse, grow, tEnter, tExit, visitor);
 }
 
 template <class Visitor>
 void BroadphaseGrid::walkFromInside(const SweepInput& in, Vector2 inverse, const InsideLine& line, Visitor& visitor) {
     if (cellsStale_) rebuildCells();
-    walkSlabs(in, inverse, in.radius + CircleSweep::kContactSlop + kWalkMargin, 0.0f, line.exit, visitor);
+    walkSlabs<true>(in, inverse, in.radius + CircleSweep::kContactSlop + kWalkMargin, 0.0f, line.exit, visitor);
 }
 
-template <class Visitor>
+template <bool fromInside, class Visitor>
 void BroadphaseGrid::walkSlabs(const SweepInput& in, Vector2 inverse, float grow, float tEnter, float tExit,
                                Visitor& visitor) const {
     const Vector2 d = in.direction;
@@ -301,7 +302,9 @@ void BroadphaseGrid::walkSlabs(const SweepInput& in, Vector2 inverse, float grow
     const Packing& packing = alongX ? byColumns_ : byRows_;
     const std::uint32_t* const starts = packing.start.data();
     const Listing* const listings = packing.listings.data();
-    int k = cellOf(ua + (alongX ? d.x : d.y) * inverseCell_ * tEnter - sg, static_cast<float>(na - 1));
+    // From inside (tEnter 0) the centre starts at ua, above 0, which adding a zero keeps.
+    const float startA = fromInside ? ua : ua + (alongX ? d.x : d.y) * inverseCell_ * tEnter;
+    int k = cellOf(startA - sg, static_cast<float>(na - 1));
     // A slab is entered across its near border (k, or k + 1 going down) and left across its
     // far one; its window runs from `grow` before the one to `grow` past the other. Borders
     // are whole numbers of cells, exact as floats, so the far one steps with k.

@@ -52,19 +52,19 @@ public:
     // The colliders outside the grid are met in the order the line reaches them, so that a
     // near hit in the grid spares the sweeps of walls farther on.
     void queueOverflow(std::span<const std::uint32_t> indices) {
-        pending_.resize(pendingEnd_);  // what an earlier cast left goes
+        pending().resize(pendingEnd_);  // what an earlier cast left goes
         for (std::uint32_t index : indices) {
             const CastInfo& info = scene_.castInfo_[index];
             if (!wanted(info)) continue;
             const float entry = line_.entry(info.bounds);
             if (entry == std::numeric_limits<float>::infinity()) continue;
             // In after every one met no later: a few at most, so moved up one by one.
-            std::size_t at = pending_.size();
-            pending_.push_back({entry, index});
-            for (; at > 0 && pending_[at - 1].entry > entry; --at) pending_[at] = pending_[at - 1];
-            pending_[at] = {entry, index};
+            std::size_t at = pending().size();
+            pending().push_back({entry, index});
+            for (; at > 0 && pending()[at - 1].entry > entry; --at) pending()[at] = pending()[at - 1];
+            pending()[at] = {entry, index};
         }
-        pendingEnd_ = pending_.size();
+        pendingEnd_ = pending().size();
         rewait();
     }
     // The colliders partly inside the grid. While the centre line runs inside the grid's area
@@ -86,8 +86,8 @@ public:
     }
     // Sweeps the queued colliders the line may meet before `distance`.
     void visitOverflowUpTo(float distance) {
-        while (nextPending_ < pendingEnd_ && pending_[nextPending_].entry <= distance) {
-            const PendingCandidate& p = pending_[nextPending_++];
+        while (nextPending_ < pendingEnd_ && pending()[nextPending_].entry <= distance) {
+            const PendingCandidate& p = pending()[nextPending_++];
             if (firstVisit(p.index)) consider(p.index, p.entry, nullptr);
         }
         if (!straddling_.empty() && straddlingFrom_ <= distance) {
@@ -127,6 +127,8 @@ public:
 
 private:
     bool wanted(const CastInfo& info) const { return (info.layerBit & mask_) != 0; }
+    // The colliders outside the grid this cast may meet, in the scene's scratch.
+    std::vector<PendingCandidate>& pending() { return scene_.pendingOverflow_; }
 
     // False when the collider was met earlier in this cast; marks it met.
     bool firstVisit(std::uint32_t index) {
@@ -141,9 +143,9 @@ private:
 
     // The least distance at which a queued collider may be met.
     void rewait() {
-        const float pending = nextPending_ < pendingEnd_ ? pending_[nextPending_].entry
-                                                              : std::numeric_limits<float>::infinity();
-        waitingFrom_ = straddling_.empty() ? pending : std::min(pending, straddlingFrom_);
+        const float queued = nextPending_ < pendingEnd_ ? pending()[nextPending_].entry
+                                                        : std::numeric_limits<float>::infinity();
+        waitingFrom_ = straddling_.empty() ? queued : std::min(queued, straddlingFrom_);
     }
     // After a hit: the farthest kept hit once the buffer is full, and the decided distance,
     // give what a later candidate must come within and where the walk may stop.
@@ -195,6 +197,12 @@ private:
     }
 
     void offer(std::uint32_t index, const CastInfo& info, const SweepContact& contact) {
+        // The first hit of a cast, the usual one, goes first without a search.
+        if (count_ == 0) {
+            write(0, index, info, contact);
+            count_ = 1;
+            return;
+        }
         int pos = count_;
         while (pos > 0 && before(contact.distance, info.serial, pos - 1)) --pos;
         if (pos >= cap_) return;
@@ -203,7 +211,11 @@ private:
             hits_[i] = hits_[i - 1];
             if constexpr (!kNamesHandle) serials_[i] = serials_[i - 1];
         }
-        // Field by field, which the store queue forwards better than a whole hit built apart.
+        write(pos, index, info, contact);
+        count_ = std::min(count_ + 1, cap_);
+    }
+    // Field by field, which the store queue forwards better than a whole hit built apart.
+    [[gnu::always_inline]] void write(int pos, std::uint32_t index, const CastInfo& info, const SweepContact& contact) {
         Hit& hit = hits_[pos];
         setCastHitCollider(hit, ColliderHandle{index, info.generation}, info.owner);
         hit.centroid = in_.origin + in_.direction * contact.distance;
@@ -211,7 +223,6 @@ private:
         hit.normal = contact.normal;
         hit.distance = contact.distance;
         if constexpr (!kNamesHandle) serials_[pos] = info.serial;
-        count_ = std::min(count_ + 1, cap_);
     }
 
     PhysicsScene2D& scene_;
@@ -225,9 +236,8 @@ private:
     int count_ = 0;
     float decidesAbove_;  // a hit decides an until-first cast only beyond this; infinity when none does
     ColliderHandle passing_;
-    Accept& accept_;
-    std::vector<PendingCandidate>& pending_ = scene_.pendingOverflow_;
-    std::size_t pendingEnd_ = 0;  // this cast's part of pending_, which earlier casts may have left longer
+    [[no_unique_address]] Accept accept_;
+    std::size_t pendingEnd_ = 0;  // this cast's part of pending(), which earlier casts may have left longer
     std::size_t nextPending_ = 0;
     std::span<const std::uint32_t> straddling_;
     float straddlingFrom_ = 0.0f;
