@@ -152,18 +152,27 @@ private:
     std::vector<std::uint32_t> straddling_;
 };
 
-// `v > 0 ? v : +0` (+0 for -0 and NaN too), then `x < last ? x : last`: a maxss and a minss
-// on the value where it stands (the intrinsics' forms move it through a general register).
-inline float clampedToRow(float v, float last) {
+// `x > y ? x : y` and `x < y ? x : y` (y when either is NaN) as one maxss or minss on the
+// values where they stand; the intrinsics' forms move them through a general register, and
+// the plain forms become branches.
+inline float maxOrSecond(float x, float y) {
 #if defined(__SSE2__) && defined(__GNUC__)
-    asm("maxss %1, %0" : "+x"(v) : "x"(0.0f));
-    asm("minss %1, %0" : "+x"(v) : "x"(last));
-    return v;
+    asm("maxss %1, %0" : "+x"(x) : "x"(y));
+    return x;
 #else
-    const float x = v > 0.0f ? v : 0.0f;
-    return x < last ? x : last;
+    return x > y ? x : y;
 #endif
 }
+inline float minOrSecond(float x, float y) {
+#if defined(__SSE2__) && defined(__GNUC__)
+    asm("minss %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#else
+    return x < y ? x : y;
+#endif
+}
+// `v > 0 ? v : +0` (+0 for -0 and NaN too), then at most `last`.
+inline float clampedToRow(float v, float last) { return minOrSecond(maxOrSecond(v, 0.0f), last); }
 
 // Inline: every cast asks it.
 inline float BroadphaseGrid::insideFor(const SweepInput& in, Vector2 inverse, bool& whole) const {
@@ -297,14 +306,14 @@ void BroadphaseGrid::walkSlabs(const SweepInput& in, Vector2 inverse, float grow
     auto at = [ua, perCellA](float cells) { return (cells - ua) * perCellA; };
     // The cell of `v` in a row of n, clamped: 0 unless v is above 0, else n - 1 from `last`
     // (n - 1 as a float) on, else v's whole cells.
-    auto cellOf = [](float v, float last) { return static_cast<int>(clampedToRow(v, last)); };
+    auto cellOf = [](float v, float last) { return static_cast<std::ptrdiff_t>(clampedToRow(v, last)); };
     const float lastB = static_cast<float>(nb - 1), cellsB = static_cast<float>(nb);
     const Packing& packing = alongX ? byColumns_ : byRows_;
     const std::uint32_t* const starts = packing.start.data();
     const Listing* const listings = packing.listings.data();
     // From inside (tEnter 0) the centre starts at ua, above 0, which adding a zero keeps.
     const float startA = fromInside ? ua : ua + (alongX ? d.x : d.y) * inverseCell_ * tEnter;
-    int k = cellOf(startA - sg, static_cast<float>(na - 1));
+    int k = static_cast<int>(cellOf(startA - sg, static_cast<float>(na - 1)));
     // A slab is entered across its near border (k, or k + 1 going down) and left across its
     // far one; its window runs from `grow` before the one to `grow` past the other. Borders
     // are whole numbers of cells, exact as floats, so the far one steps with k.
@@ -312,8 +321,9 @@ void BroadphaseGrid::walkSlabs(const SweepInput& in, Vector2 inverse, float grow
     float far = static_cast<float>(step > 0 ? k + 1 : k);
     const float farStep = static_cast<float>(step);
     for (; k >= 0 && k < na; k += step, far += farStep) {
-        const float w0 = std::max(tEnter, windowStart);
-        const float w1 = std::min(tExit, at(far + sg));
+        // std::max(tEnter, windowStart) and std::min(tExit, at(far + sg)).
+        const float w0 = maxOrSecond(windowStart, tEnter);
+        const float w1 = minOrSecond(at(far + sg), tExit);
         if (!(w0 <= tExit)) return;
         if (w0 <= w1) {
             const float b0 = ub + db * w0, b1 = ub + db * w1;
