@@ -29,6 +29,7 @@ public:
           hits_(hits.data()),
           cap_(static_cast<int>(hits.size())),
           serials_(scene.castSerials_.data()),
+          infos_(scene.castInfo_.data()),
           mark_(scene.nextVisitMark()),
           decidesAbove_(reach == CastReach::Whole       ? std::numeric_limits<float>::infinity()
                         : reach == CastReach::FirstAhead ? 0.0f
@@ -44,7 +45,7 @@ public:
     }
     // A collider of a scene without a grid.
     void visitIndex(std::uint32_t index) {
-        const CastInfo& info = scene_.castInfo_[index];
+        const CastInfo& info = infos_[index];
         if (!wanted(info)) return;
         consider(index, line_.entry(info.bounds), nullptr);
     }
@@ -54,7 +55,7 @@ public:
     void queueOverflow(std::span<const std::uint32_t> indices) {
         pending().resize(pendingEnd_);  // what an earlier cast left goes
         for (std::uint32_t index : indices) {
-            const CastInfo& info = scene_.castInfo_[index];
+            const CastInfo& info = infos_[index];
             if (!wanted(info)) continue;
             const float entry = line_.entry(info.bounds);
             if (entry == std::numeric_limits<float>::infinity()) continue;
@@ -97,7 +98,7 @@ public:
             // leaves the grid.
             if (!cannotCount(straddlingFrom_)) {
                 for (std::uint32_t index : group) {
-                    const CastInfo& info = scene_.castInfo_[index];
+                    const CastInfo& info = infos_[index];
                     if (!wanted(info) || !firstVisit(index)) continue;
                     consider(index, line_.entry(info.bounds), nullptr);
                 }
@@ -132,7 +133,7 @@ private:
 
     // False when the collider was met earlier in this cast; marks it met.
     bool firstVisit(std::uint32_t index) {
-        CastInfo& info = scene_.castInfo_[index];
+        CastInfo& info = infos_[index];
         if (info.visitMark == mark_) return false;
         info.visitMark = mark_;
         return true;
@@ -172,7 +173,7 @@ private:
         SweepContact contact;
         if (box ? !CircleSweep::sweepBox(*box, in_, contact) : !scene_.slots_[index].collider.sweep(in_, contact))
             return;
-        const CastInfo& info = scene_.castInfo_[index];
+        const CastInfo& info = infos_[index];
         if (!accept_(info.owner)) return;
         offer(index, info, contact);
         if (contact.distance < decided_ && contact.distance > decidesAbove_ &&
@@ -192,7 +193,7 @@ private:
     bool before(float distance, std::uint64_t serial, int k) const {
         const float other = hits_[k].distance;
         if (distance != other) return distance < other;
-        if constexpr (kNamesHandle) return serial < scene_.castInfo_[hits_[k].collider.index].serial;
+        if constexpr (kNamesHandle) return serial < infos_[hits_[k].collider.index].serial;
         else return serial < serials_[k];
     }
 
@@ -232,6 +233,7 @@ private:
     Hit* hits_;
     int cap_;
     std::uint64_t* serials_;  // the registration order of each kept hit's collider
+    CastInfo* infos_;         // the scene's cast records, which no cast adds to
     std::uint32_t mark_;
     int count_ = 0;
     float decidesAbove_;  // a hit decides an until-first cast only beyond this; infinity when none does

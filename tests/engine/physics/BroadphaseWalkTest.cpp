@@ -123,5 +123,21 @@ TEST(BroadphaseWalk, ALineFromInsideIsWalkedAsFromAnywhereAndAsFirstWritten) {
     EXPECT_EQ(XXH64(all.data(), all.size() * sizeof(std::uint32_t), 0), 11118458104277126276ull);
 }
 
+// The walk's single-instruction selects give the plain forms' bits, zeros of either sign and
+// NaN included (a NaN or equal pair gives the second value).
+TEST(BroadphaseWalk, SelectsGiveThePlainFormsBits) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::array<float, 10> values{0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 12.0f, 1e-40f, nan, inf, -inf};
+    auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    for (float x : values)
+        for (float y : values) {
+            EXPECT_EQ(bits(maxOrSecond(x, y)), bits(x > y ? x : y)) << x << " " << y;
+            EXPECT_EQ(bits(minOrSecond(x, y)), bits(x < y ? x : y)) << x << " " << y;
+            const float clamped = x > 0.0f ? x : 0.0f;
+            if (!(y >= 0.0f)) continue;  // a row's last cell is a whole number
+            EXPECT_EQ(bits(clampedToRow(x, y)), bits(clamped < y ? clamped : y)) << x << " " << y;
+        }
+}
+
 }  // namespace
 }  // namespace engine
