@@ -463,8 +463,8 @@ struct BoxFaceHit {
 // quadFaces' step for a face the direction approaches, `plane` its plane distance in value.
 // The best contact so far is kept in `best` itself, which is written only on a contact.
 template <int I>
-[[gnu::always_inline]] inline void sweepBoxFace(const Bounds2D& b, float plane, const SweepInput& in, SweepContact& best, bool& found,
-                  BoxFaceHit& where) {
+[[gnu::always_inline]] inline void sweepBoxFace(const Bounds2D& b, float plane, const SweepInput& in,
+                                                SweepContact& best, bool& found, BoxFaceHit& where) {
     const Vector2 nrm = kBoxNormals[I];
     const float approach = Vector2::dot(in.direction, nrm);
     const float gap = plane - in.radius;
@@ -624,8 +624,8 @@ bool CircleSweep::sweepBox(const Bounds2D& box, const SweepInput& in, SweepConta
     float start[4];
     static_assert(offsetof(SweepInput, direction) == sizeof(Vector2));
     std::memcpy(start, &in, sizeof start);
-    const __m128 lohi = _mm_loadu_ps(corners);     // min.x, min.y, max.x, max.y
-    const __m128 moving = _mm_loadu_ps(start);     // origin, direction
+    const __m128 lohi = _mm_loadu_ps(corners);  // min.x, min.y, max.x, max.y
+    const __m128 moving = _mm_loadu_ps(start);  // origin, direction
     // origin - min and origin - max, and each times the direction; corner i's in lane i,
     // corners being (min.x, min.y), (max.x, min.y), max, (min.x, max.y).
     const __m128 q = _mm_sub_ps(_mm_movelh_ps(moving, moving), lohi);

@@ -222,7 +222,8 @@ TEST(BoxSweep, GivesWhatItsStepwiseFormGivesBitForBit) {
         for (int cast = 0; cast < 50; ++cast) {
             SweepInput in;
             in.radius = scale * rng.pick(std::array<float, 5>{0.0f, 0.09f, 0.1f, 0.5f, 2.0f});
-            in.maxDistance = rng.pick(std::array<float, 5>{0.0f, 0.214f, 5.0f, 9999.0f, std::numeric_limits<float>::infinity()});
+            in.maxDistance =
+                rng.pick(std::array<float, 5>{0.0f, 0.214f, 5.0f, 9999.0f, std::numeric_limits<float>::infinity()});
             in.direction = makeDirection(rng);
             const bool leave = rng.below(2) == 0;
             if (leave) {
@@ -230,8 +231,9 @@ TEST(BoxSweep, GivesWhatItsStepwiseFormGivesBitForBit) {
                 SweepInput approach = in;
                 const float angle = rng.range(0.0f, 6.2831853f);
                 approach.direction = Vector2{std::cos(angle), std::sin(angle)}.normalized();
+                const float across = std::max(box.size().x, box.size().y);
                 approach.origin = box.center() - approach.direction * (scale * rng.range(0.5f, 4.0f)) +
-                                  Vector2{rng.range(-0.6f, 0.6f), rng.range(-0.6f, 0.6f)} * std::max(box.size().x, box.size().y);
+                                  Vector2{rng.range(-0.6f, 0.6f), rng.range(-0.6f, 0.6f)} * across;
                 approach.maxDistance = std::numeric_limits<float>::infinity();
                 SweepContact met;
                 if (!CircleSweep::sweepBoxStepwise(box, approach, met) || met.distance == 0.0f) continue;
@@ -240,7 +242,8 @@ TEST(BoxSweep, GivesWhatItsStepwiseFormGivesBitForBit) {
                 if (way == 0) in.direction = -approach.direction;
                 if (way == 1) in.direction = Vector2::reflect(approach.direction, met.normal).normalized();
                 if (way == 2) in.direction = Vector2{-met.normal.y, met.normal.x} * (rng.below(2) == 0 ? 1.0f : -1.0f);
-                if (way == 3) in.direction = (met.normal + Vector2{rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f)}).normalized();
+                if (way == 3)
+                    in.direction = (met.normal + Vector2{rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f)}).normalized();
                 const float rest = scale * rng.pick(std::array<float, 6>{0.0f, 1e-6f, 1e-4f, 2e-4f, 0.01f, 0.214f});
                 in.origin = at + in.direction * rest;
                 ++leaving;
