@@ -71,6 +71,21 @@ public:
     template <class Visitor>
     [[gnu::always_inline]] inline void walk(const SweepInput& in, Vector2 inverse, Visitor& visitor);
 
+    // What insideFor and walk work out of a line that starts strictly inside the grid's area
+    // (the usual cast of a ball in play), from one pass over its borders.
+    struct InsideLine {
+        float inside = 0.0f;  // as insideFor gives it
+        bool whole = false;   // as insideFor sets it
+        float exit = 0.0f;    // where the centre line leaves the grid grown by the walk's margin
+    };
+    // False when the line does not start strictly inside the area or does not move; then
+    // insideFor and walk are the way.
+    bool startsInside(const SweepInput& in, Vector2 inverse, InsideLine& line) const;
+    // walk for a line that startsInside gave `line` for: the same visits in the same order.
+    template <class Visitor>
+    [[gnu::always_inline]] inline void walkFromInside(const SweepInput& in, Vector2 inverse, const InsideLine& line,
+                                                      Visitor& visitor);
+
 private:
     enum class Placement : std::uint8_t { Inside, Straddling, Outside };
     struct CellRange {
@@ -116,6 +131,11 @@ private:
     }
     template <class Visitor>
     void visitPoint(const SweepInput& in, float grow, Visitor& visitor) const;
+    // The walk's slabs, once the line's window over the grown grid is known.
+    // `fromInside`: the line starts strictly inside the area and tEnter is 0.
+    template <bool fromInside, class Visitor>
+    [[gnu::always_inline]] inline void walkSlabs(const SweepInput& in, Vector2 inverse, float grow, float tEnter,
+                                                 float tExit, Visitor& visitor) const;
 
     Vector2 origin_;
     Vector2 far_;  // the corner across from the origin
@@ -131,6 +151,28 @@ private:
     std::vector<std::uint32_t> overflow_;
     std::vector<std::uint32_t> straddling_;
 };
+
+// `x > y ? x : y` and `x < y ? x : y` (y when either is NaN) as one maxss or minss on the
+// values where they stand; the intrinsics' forms move them through a general register, and
+// the plain forms become branches.
+inline float maxOrSecond(float x, float y) {
+#if defined(__SSE2__) && defined(__GNUC__)
+    asm("maxss %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#else
+    return x > y ? x : y;
+#endif
+}
+inline float minOrSecond(float x, float y) {
+#if defined(__SSE2__) && defined(__GNUC__)
+    asm("minss %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#else
+    return x < y ? x : y;
+#endif
+}
+// `v > 0 ? v : +0` (+0 for -0 and NaN too), then at most `last`.
+inline float clampedToRow(float v, float last) { return minOrSecond(maxOrSecond(v, 0.0f), last); }
 
 // Inline: every cast asks it.
 inline float BroadphaseGrid::insideFor(const SweepInput& in, Vector2 inverse, bool& whole) const {
@@ -150,6 +192,38 @@ inline float BroadphaseGrid::insideFor(const SweepInput& in, Vector2 inverse, bo
     const float until = std::min(std::min(in.maxDistance, ux), uy);
     whole = until == in.maxDistance;
     return std::max(0.0f, until - kWalkMargin);
+}
+
+// Inline: every cast from inside the grid asks it. Each value as insideFor and walk take it:
+// from a centre strictly inside, the line's entry into the grown grid is 0 (each axis's nearer
+// border product is negative, and an axis the line does not move along bounds nothing), and
+// the farther product on an axis is the one of the border it heads for, as insideFor takes it.
+inline bool BroadphaseGrid::startsInside(const SweepInput& in, Vector2 inverse, InsideLine& line) const {
+    const Vector2 o = in.origin;
+    if (!(o.x > origin_.x && o.x < far_.x && o.y > origin_.y && o.y < far_.y)) return false;
+    if (in.direction.x == 0.0f && in.direction.y == 0.0f) return false;
+    constexpr float never = std::numeric_limits<float>::infinity();
+    const float grow = in.radius + CircleSweep::kContactSlop + kWalkMargin;
+    // Per axis: where the line crosses the area's border it heads for, and the grown border.
+    auto cross = [grow](float o, float inv, float lo, float hi, float& u, float& e) {
+        if (inv > 0.0f) {
+            u = (hi - o) * inv;
+            e = ((hi + grow) - o) * inv;
+        } else if (inv < 0.0f) {
+            u = (lo - o) * inv;
+            e = ((lo - grow) - o) * inv;
+        } else {
+            u = e = never;
+        }
+    };
+    float u[2], e[2];
+    cross(o.x, inverse.x, origin_.x, far_.x, u[0], e[0]);
+    cross(o.y, inverse.y, origin_.y, far_.y, u[1], e[1]);
+    const float until = std::min(std::min(in.maxDistance, u[0]), u[1]);
+    line.whole = until == in.maxDistance;
+    line.inside = std::max(0.0f, until - kWalkMargin);
+    line.exit = std::min(std::min(in.maxDistance, e[0]), e[1]);
+    return true;
 }
 
 // A circle that does not move meets only the cells around where it stands.
@@ -182,7 +256,6 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visito
         return;
     }
     const Vector2 p = in.origin;
-    const float c = cellSize_;
     // Where the centre line is within `grow` of the grid at all.
     float tEnter = 0.0f;
     float tExit = in.maxDistance;
@@ -203,6 +276,21 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visito
         }
         if (!(tEnter <= tExit)) return;
     }
+    walkSlabs<false>(in, inverse, grow, tEnter, tExit, visitor);
+}
+
+template <class Visitor>
+void BroadphaseGrid::walkFromInside(const SweepInput& in, Vector2 inverse, const InsideLine& line, Visitor& visitor) {
+    if (cellsStale_) rebuildCells();
+    walkSlabs<true>(in, inverse, in.radius + CircleSweep::kContactSlop + kWalkMargin, 0.0f, line.exit, visitor);
+}
+
+template <bool fromInside, class Visitor>
+void BroadphaseGrid::walkSlabs(const SweepInput& in, Vector2 inverse, float grow, float tEnter, float tExit,
+                               Visitor& visitor) const {
+    const Vector2 d = in.direction;
+    const Vector2 p = in.origin;
+    const float c = cellSize_;
     // a: the axis the slabs step along; b: across; both measured in cells from the origin.
     const bool alongX = std::fabs(d.x) >= std::fabs(d.y);
     const float inverseA = alongX ? inverse.x : inverse.y;
@@ -216,34 +304,39 @@ void BroadphaseGrid::walk(const SweepInput& in, Vector2 inverse, Visitor& visito
     const float sg = static_cast<float>(step) * g;
     // Distance at which the centre reaches `cells` along a.
     auto at = [ua, perCellA](float cells) { return (cells - ua) * perCellA; };
-    // The cell of `v` in a row of n, clamped; `last` is n - 1 as a float.
-    auto cellOf = [](float v, int n, float last) {
-        if (!(v > 0.0f)) return 0;
-        return v >= last ? n - 1 : static_cast<int>(v);
-    };
+    // The cell of `v` in a row of n, clamped: 0 unless v is above 0, else n - 1 from `last`
+    // (n - 1 as a float) on, else v's whole cells.
+    auto cellOf = [](float v, float last) { return static_cast<std::ptrdiff_t>(clampedToRow(v, last)); };
     const float lastB = static_cast<float>(nb - 1), cellsB = static_cast<float>(nb);
     const Packing& packing = alongX ? byColumns_ : byRows_;
-    int k = cellOf(ua + (alongX ? d.x : d.y) * inverseCell_ * tEnter - sg, na, static_cast<float>(na - 1));
+    const std::uint32_t* const starts = packing.start.data();
+    const Listing* const listings = packing.listings.data();
+    // From inside (tEnter 0) the centre starts at ua, above 0, which adding a zero keeps.
+    const float startA = fromInside ? ua : ua + (alongX ? d.x : d.y) * inverseCell_ * tEnter;
+    int k = static_cast<int>(cellOf(startA - sg, static_cast<float>(na - 1)));
     // A slab is entered across its near border (k, or k + 1 going down) and left across its
-    // far one; its window runs from `grow` before the one to `grow` past the other.
+    // far one; its window runs from `grow` before the one to `grow` past the other. Borders
+    // are whole numbers of cells, exact as floats, so the far one steps with k.
     float windowStart = at(static_cast<float>(step > 0 ? k : k + 1) - sg);
-    for (; k >= 0 && k < na; k += step) {
-        const float far = static_cast<float>(step > 0 ? k + 1 : k);
-        const float w0 = std::max(tEnter, windowStart);
-        const float w1 = std::min(tExit, at(far + sg));
+    float far = static_cast<float>(step > 0 ? k + 1 : k);
+    const float farStep = static_cast<float>(step);
+    for (; k >= 0 && k < na; k += step, far += farStep) {
+        // std::max(tEnter, windowStart) and std::min(tExit, at(far + sg)).
+        const float w0 = maxOrSecond(windowStart, tEnter);
+        const float w1 = minOrSecond(at(far + sg), tExit);
         if (!(w0 <= tExit)) return;
         if (w0 <= w1) {
             const float b0 = ub + db * w0, b1 = ub + db * w1;
             const float lo = std::min(b0, b1) - g, hi = std::max(b0, b1) + g;
             if (hi >= 0.0f && lo <= cellsB) {
-                const std::size_t base = static_cast<std::size_t>(k) * static_cast<std::size_t>(nb);
-                const std::span<const Listing> run = packing.run(base + static_cast<std::size_t>(cellOf(lo, nb, lastB)),
-                                                                 base + static_cast<std::size_t>(cellOf(hi, nb, lastB)));
+                const std::uint32_t* const slabStarts = starts + static_cast<std::size_t>(k) * static_cast<std::size_t>(nb);
+                const Listing* const first = listings + slabStarts[cellOf(lo, lastB)];
+                const Listing* const end = listings + slabStarts[cellOf(hi, lastB) + 1];
                 // Across the slab in the way the line moves, so nearer cells come first.
                 if (db < 0.0f) {
-                    for (auto it = run.rbegin(); it != run.rend(); ++it) visitor.visit(*it);
+                    for (const Listing* it = end; it != first;) visitor.visit(*--it);
                 } else {
-                    for (const Listing& l : run) visitor.visit(l);
+                    for (const Listing* it = first; it != end; ++it) visitor.visit(*it);
                 }
             }
         }

@@ -141,6 +141,12 @@ private:
     };
     std::vector<PendingCandidate> pendingOverflow_;
     std::vector<std::uint64_t> castSerials_;  // the registration order of each kept hit
+    std::size_t castSerialsRoom_ = 0;         // castSerials_.size(), read by every cast
+    // Grown once, to the largest buffer.
+    void growCastSerials(std::size_t size) {
+        castSerials_.resize(size);
+        castSerialsRoom_ = size;
+    }
 };
 
 // Inline: every hit a cast returns is mapped to its owner. The cast record holds the owner

@@ -8,6 +8,8 @@
 #include <limits>
 #include <type_traits>
 
+#include <emmintrin.h>
+
 #include "engine/physics/PhysicsScene2D.h"
 
 namespace engine {
@@ -27,14 +29,13 @@ public:
           hits_(hits.data()),
           cap_(static_cast<int>(hits.size())),
           serials_(scene.castSerials_.data()),
+          infos_(scene.castInfo_.data()),
           mark_(scene.nextVisitMark()),
           decidesAbove_(reach == CastReach::Whole       ? std::numeric_limits<float>::infinity()
                         : reach == CastReach::FirstAhead ? 0.0f
                                                          : -1.0f),
           passing_(passing),
-          accept_(accept) {
-        pending_.clear();
-    }
+          accept_(accept) {}
 
     // A collider listed in a cell of the grid.
     [[gnu::always_inline]] void visit(const BroadphaseGrid::Listing& listing) {
@@ -44,7 +45,7 @@ public:
     }
     // A collider of a scene without a grid.
     void visitIndex(std::uint32_t index) {
-        const CastInfo& info = scene_.castInfo_[index];
+        const CastInfo& info = infos_[index];
         if (!wanted(info)) return;
         consider(index, line_.entry(info.bounds), nullptr);
     }
@@ -52,17 +53,19 @@ public:
     // The colliders outside the grid are met in the order the line reaches them, so that a
     // near hit in the grid spares the sweeps of walls farther on.
     void queueOverflow(std::span<const std::uint32_t> indices) {
+        pending().resize(pendingEnd_);  // what an earlier cast left goes
         for (std::uint32_t index : indices) {
-            const CastInfo& info = scene_.castInfo_[index];
+            const CastInfo& info = infos_[index];
             if (!wanted(info)) continue;
             const float entry = line_.entry(info.bounds);
             if (entry == std::numeric_limits<float>::infinity()) continue;
             // In after every one met no later: a few at most, so moved up one by one.
-            std::size_t at = pending_.size();
-            pending_.push_back({entry, index});
-            for (; at > 0 && pending_[at - 1].entry > entry; --at) pending_[at] = pending_[at - 1];
-            pending_[at] = {entry, index};
+            std::size_t at = pending().size();
+            pending().push_back({entry, index});
+            for (; at > 0 && pending()[at - 1].entry > entry; --at) pending()[at] = pending()[at - 1];
+            pending()[at] = {entry, index};
         }
+        pendingEnd_ = pending().size();
         rewait();
     }
     // The colliders partly inside the grid. While the centre line runs inside the grid's area
@@ -79,13 +82,13 @@ public:
     }
     // After the walk: sweeps what is still queued and may count.
     void finish() {
-        if (nextPending_ >= pending_.size() && (straddling_.empty() || cannotCount(straddlingFrom_))) return;
+        if (nextPending_ >= pendingEnd_ && (straddling_.empty() || cannotCount(straddlingFrom_))) return;
         visitOverflowUpTo(std::numeric_limits<float>::infinity());
     }
     // Sweeps the queued colliders the line may meet before `distance`.
     void visitOverflowUpTo(float distance) {
-        while (nextPending_ < pending_.size() && pending_[nextPending_].entry <= distance) {
-            const PendingCandidate& p = pending_[nextPending_++];
+        while (nextPending_ < pendingEnd_ && pending()[nextPending_].entry <= distance) {
+            const PendingCandidate& p = pending()[nextPending_++];
             if (firstVisit(p.index)) consider(p.index, p.entry, nullptr);
         }
         if (!straddling_.empty() && straddlingFrom_ <= distance) {
@@ -95,7 +98,7 @@ public:
             // leaves the grid.
             if (!cannotCount(straddlingFrom_)) {
                 for (std::uint32_t index : group) {
-                    const CastInfo& info = scene_.castInfo_[index];
+                    const CastInfo& info = infos_[index];
                     if (!wanted(info) || !firstVisit(index)) continue;
                     consider(index, line_.entry(info.bounds), nullptr);
                 }
@@ -114,12 +117,23 @@ public:
     int count() const { return count_; }
     Vector2 inverse() const { return line_.inverse(); }
 
+    // The walk of a line that may start outside the grid or stand still on an axis: rare in
+    // play, so kept out of the cast's own code.
+    [[gnu::noinline]] void walkFromAnywhere(BroadphaseGrid& grid, CastReach reach) {
+        bool whole = false;
+        const float inside = grid.insideFor(in_, inverse(), whole);
+        if (!whole || reach != CastReach::Whole) queueStraddling(grid.straddling(), inside);
+        grid.walk(in_, inverse(), *this);
+    }
+
 private:
     bool wanted(const CastInfo& info) const { return (info.layerBit & mask_) != 0; }
+    // The colliders outside the grid this cast may meet, in the scene's scratch.
+    std::vector<PendingCandidate>& pending() { return scene_.pendingOverflow_; }
 
     // False when the collider was met earlier in this cast; marks it met.
     bool firstVisit(std::uint32_t index) {
-        CastInfo& info = scene_.castInfo_[index];
+        CastInfo& info = infos_[index];
         if (info.visitMark == mark_) return false;
         info.visitMark = mark_;
         return true;
@@ -130,19 +144,24 @@ private:
 
     // The least distance at which a queued collider may be met.
     void rewait() {
-        const float pending = nextPending_ < pending_.size() ? pending_[nextPending_].entry
-                                                              : std::numeric_limits<float>::infinity();
-        waitingFrom_ = straddling_.empty() ? pending : std::min(pending, straddlingFrom_);
+        const float queued = nextPending_ < pendingEnd_ ? pending()[nextPending_].entry
+                                                        : std::numeric_limits<float>::infinity();
+        waitingFrom_ = straddling_.empty() ? queued : std::min(queued, straddlingFrom_);
     }
     // After a hit: the farthest kept hit once the buffer is full, and the decided distance,
     // give what a later candidate must come within and where the walk may stop.
+    // Until the buffer is full its farthest hit counts as infinity, which leaves both at the
+    // decided distance (never NaN: only a nearer distance replaces it).
     void retune() {
-        constexpr float inf = std::numeric_limits<float>::infinity();
-        const bool full = count_ == cap_;
-        const float farthest = full ? hits_[count_ - 1].distance : inf;
         const float decided = decided_ + BroadphaseGrid::kWalkMargin;
-        cutoff_ = std::min(farthest, decided);
-        stopBelow_ = std::min(decided, full ? farthest + BroadphaseGrid::kWalkMargin : inf);
+        if (count_ == cap_) [[unlikely]] {
+            const float farthest = hits_[count_ - 1].distance;
+            cutoff_ = std::min(farthest, decided);
+            stopBelow_ = std::min(decided, farthest + BroadphaseGrid::kWalkMargin);
+        } else {
+            cutoff_ = decided;
+            stopBelow_ = decided;
+        }
     }
 
     // `entry` is where the line reaches the collider's grown bounds: no contact comes sooner.
@@ -154,7 +173,7 @@ private:
         SweepContact contact;
         if (box ? !CircleSweep::sweepBox(*box, in_, contact) : !scene_.slots_[index].collider.sweep(in_, contact))
             return;
-        const CastInfo& info = scene_.castInfo_[index];
+        const CastInfo& info = infos_[index];
         if (!accept_(info.owner)) return;
         offer(index, info, contact);
         if (contact.distance < decided_ && contact.distance > decidesAbove_ &&
@@ -174,11 +193,17 @@ private:
     bool before(float distance, std::uint64_t serial, int k) const {
         const float other = hits_[k].distance;
         if (distance != other) return distance < other;
-        if constexpr (kNamesHandle) return serial < scene_.castInfo_[hits_[k].collider.index].serial;
+        if constexpr (kNamesHandle) return serial < infos_[hits_[k].collider.index].serial;
         else return serial < serials_[k];
     }
 
     void offer(std::uint32_t index, const CastInfo& info, const SweepContact& contact) {
+        // The first hit of a cast, the usual one, goes first without a search.
+        if (count_ == 0) {
+            write(0, index, info, contact);
+            count_ = 1;
+            return;
+        }
         int pos = count_;
         while (pos > 0 && before(contact.distance, info.serial, pos - 1)) --pos;
         if (pos >= cap_) return;
@@ -187,7 +212,11 @@ private:
             hits_[i] = hits_[i - 1];
             if constexpr (!kNamesHandle) serials_[i] = serials_[i - 1];
         }
-        // Field by field, which the store queue forwards better than a whole hit built apart.
+        write(pos, index, info, contact);
+        count_ = std::min(count_ + 1, cap_);
+    }
+    // Field by field, which the store queue forwards better than a whole hit built apart.
+    [[gnu::always_inline]] void write(int pos, std::uint32_t index, const CastInfo& info, const SweepContact& contact) {
         Hit& hit = hits_[pos];
         setCastHitCollider(hit, ColliderHandle{index, info.generation}, info.owner);
         hit.centroid = in_.origin + in_.direction * contact.distance;
@@ -195,7 +224,6 @@ private:
         hit.normal = contact.normal;
         hit.distance = contact.distance;
         if constexpr (!kNamesHandle) serials_[pos] = info.serial;
-        count_ = std::min(count_ + 1, cap_);
     }
 
     PhysicsScene2D& scene_;
@@ -205,12 +233,13 @@ private:
     Hit* hits_;
     int cap_;
     std::uint64_t* serials_;  // the registration order of each kept hit's collider
+    CastInfo* infos_;         // the scene's cast records, which no cast adds to
     std::uint32_t mark_;
     int count_ = 0;
     float decidesAbove_;  // a hit decides an until-first cast only beyond this; infinity when none does
     ColliderHandle passing_;
-    Accept& accept_;
-    std::vector<PendingCandidate>& pending_ = scene_.pendingOverflow_;
+    [[no_unique_address]] Accept accept_;
+    std::size_t pendingEnd_ = 0;  // this cast's part of pending(), which earlier casts may have left longer
     std::size_t nextPending_ = 0;
     std::span<const std::uint32_t> straddling_;
     float straddlingFrom_ = 0.0f;
@@ -227,15 +256,17 @@ private:
 template <class Hit, class Accept>
 int PhysicsScene2D::castInto(Vector2 origin, float radius, Vector2 direction, float distance, std::int32_t layerMask,
                              std::span<Hit> hits, CastReach reach, ColliderHandle passing, Accept accept) {
-    // A finite value less itself is 0; an infinity or NaN gives NaN, which the sum keeps.
-    const float probe = (origin.x - origin.x) + (origin.y - origin.y) + (direction.x - direction.x) +
-                        (direction.y - direction.y) + (radius - radius);
-    if (!(probe == 0.0f) || !(radius >= 0.0f) || !(distance >= 0.0f)) {
+    // A float is an infinity or NaN when its exponent bits are all set: the origin and the
+    // direction are tested as four lanes at once.
+    const __m128i exponent = _mm_set1_epi32(0x7f800000);
+    const __m128i bits = _mm_castps_si128(_mm_setr_ps(origin.x, origin.y, direction.x, direction.y));
+    const int notFinite = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(bits, exponent), exponent)));
+    if (notFinite != 0 || !(radius >= 0.0f && radius <= std::numeric_limits<float>::max()) || !(distance >= 0.0f)) {
         logBadCast();
         return 0;
     }
     if (hits.empty()) return 0;
-    if (castSerials_.size() < hits.size()) castSerials_.resize(hits.size());  // grown once, to the largest buffer
+    if (castSerialsRoom_ < hits.size()) growCastSerials(hits.size());
     // The unit direction as Vector2::normalized gives it, and 1 / the unit direction from the
     // length rather than from the unit vector, so that it need not wait for that division.
     const float length = direction.magnitude();
@@ -249,8 +280,6 @@ int PhysicsScene2D::castInto(Vector2 origin, float radius, Vector2 direction, fl
         return visitor.count();
     }
     if (!grid_.overflow().empty()) visitor.queueOverflow(grid_.overflow());
-    bool whole = false;
-    const float inside = grid_.insideFor(in, visitor.inverse(), whole);
     // A straddling collider is listed in every cell its bounds share with the grid's area;
     // a point of it within reach of a centre inside the area, clamped into the area, comes
     // no farther from that centre and lies in one of those cells. So while the centre stays
@@ -258,8 +287,13 @@ int PhysicsScene2D::castInto(Vector2 origin, float radius, Vector2 direction, fl
     // A cast that keeps its nearest hits whatever order they come in need not sweep the group
     // when its line ends inside; an until-first cast keeps it, for the extra hits it keeps
     // depend on the order.
-    if (!whole || reach != CastReach::Whole) visitor.queueStraddling(grid_.straddling(), inside);
-    grid_.walk(in, visitor.inverse(), visitor);
+    BroadphaseGrid::InsideLine line;
+    if (grid_.startsInside(in, visitor.inverse(), line)) [[likely]] {
+        if (!line.whole || reach != CastReach::Whole) visitor.queueStraddling(grid_.straddling(), line.inside);
+        grid_.walkFromInside(in, visitor.inverse(), line, visitor);
+    } else {
+        visitor.walkFromAnywhere(grid_, reach);
+    }
     visitor.finish();
     return visitor.count();
 }
