@@ -4,7 +4,11 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
+
+#include <emmintrin.h>
 
 namespace engine {
 
@@ -16,6 +20,27 @@ constexpr float kTinyLength = 1e-7f;
 constexpr float kFaceEndTolerance = 1e-6f;
 
 bool isZero(Vector2 v) { return v.x == 0.0f && v.y == 0.0f; }
+
+// The vertex test's steps for vertex v once the circle is known to close in on it (b < 0)
+// and to pass it within its radius (disc >= 0, or NaN); q = origin - v.
+void vertexContact(Vector2 v, Vector2 q, float b, float disc, const SweepInput& in, SweepContact& best,
+                   bool& found) {
+    const Vector2 p = in.origin;
+    const Vector2 d = in.direction;
+    const float r = in.radius;
+    float root = std::sqrt(disc);
+    float t = (Vector2::dot(q, q) - r * r) / (root - b);
+    t = std::max(0.0f, t);
+    if (t > in.maxDistance || (found && t >= best.distance)) return;
+    Vector2 c = p + d * t;
+    Vector2 off = c - v;
+    float len = off.magnitude();
+    if (len <= kTinyLength) return;
+    Vector2 nrm = off / len;
+    if (Vector2::dot(d, nrm) >= -CircleSweep::kGrazeEpsilon) return;
+    best = {t, nrm, v};
+    found = true;
+}
 
 // Vertex contacts, for any run of points (a fixed four lets the loop be laid out flat).
 template <class Points>
@@ -32,18 +57,7 @@ void sweepVerticesOf(const Points& vertices, const SweepInput& in, SweepContact&
         Vector2 h = q - d * b;
         float disc = r * r - Vector2::dot(h, h);
         if (disc < 0.0f) continue;
-        float root = std::sqrt(disc);
-        float t = (Vector2::dot(q, q) - r * r) / (root - b);
-        t = std::max(0.0f, t);
-        if (t > in.maxDistance || (found && t >= best.distance)) continue;
-        Vector2 c = p + d * t;
-        Vector2 off = c - v;
-        float len = off.magnitude();
-        if (len <= kTinyLength) continue;
-        Vector2 nrm = off / len;
-        if (Vector2::dot(d, nrm) >= -CircleSweep::kGrazeEpsilon) continue;
-        best = {t, nrm, v};
-        found = true;
+        vertexContact(v, q, b, disc, in, best, found);
     }
 }
 
@@ -449,8 +463,8 @@ struct BoxFaceHit {
 // quadFaces' step for a face the direction approaches, `plane` its plane distance in value.
 // The best contact so far is kept in `best` itself, which is written only on a contact.
 template <int I>
-void sweepBoxFace(const Bounds2D& b, float plane, const SweepInput& in, SweepContact& best, bool& found,
-                  BoxFaceHit& where) {
+[[gnu::always_inline]] inline void sweepBoxFace(const Bounds2D& b, float plane, const SweepInput& in,
+                                                SweepContact& best, bool& found, BoxFaceHit& where) {
     const Vector2 nrm = kBoxNormals[I];
     const float approach = Vector2::dot(in.direction, nrm);
     const float gap = plane - in.radius;
@@ -571,7 +585,7 @@ bool CircleSweep::sweepBoxNearCorner(const Bounds2D& box, const SweepInput& in, 
     return sweepBoxAhead(box, in, out, plane0, plane1, plane2, plane3);
 }
 
-bool CircleSweep::sweepBox(const Bounds2D& box, const SweepInput& in, SweepContact& out) {
+bool CircleSweep::sweepBoxStepwise(const Bounds2D& box, const SweepInput& in, SweepContact& out) {
     const Vector2 p = in.origin;
     const float plane0 = box.min.y - p.y;
     const float plane1 = p.x - box.max.x;
@@ -579,6 +593,71 @@ bool CircleSweep::sweepBox(const Bounds2D& box, const SweepInput& in, SweepConta
     const float plane3 = box.min.x - p.x;
     const float lowerBound = std::max(std::max(plane0, plane1), std::max(plane2, plane3));
     if (lowerBound - in.radius > kContactSlop) return sweepBoxAhead(box, in, out, plane0, plane1, plane2, plane3);
+    return sweepBoxFromStart(box, in, out, plane0, plane1, plane2, plane3, lowerBound);
+}
+
+// From a start clear of the box by more than the slop, the general convex sweep's steps: the
+// faces the direction approaches, then every corner. No corner is passed by on a face
+// contact's account; instead the corners' first two tests (closing in, passing within the
+// radius) are taken four at a time, lane for lane the operations the scalar steps take, and
+// only a corner that passes both goes on.
+bool CircleSweep::sweepBox(const Bounds2D& box, const SweepInput& in, SweepContact& out) {
+    const Vector2 p = in.origin;
+    const float plane0 = box.min.y - p.y;
+    const float plane1 = p.x - box.max.x;
+    const float plane2 = p.y - box.max.y;
+    const float plane3 = box.min.x - p.x;
+    const float lowerBound = std::max(std::max(plane0, plane1), std::max(plane2, plane3));
+    if (!(lowerBound - in.radius > kContactSlop)) [[unlikely]]
+        return sweepBoxFromStart(box, in, out, plane0, plane1, plane2, plane3, lowerBound);
+    // A circle that does not move approaches no face, nor any corner (it closes in at 0).
+    const Vector2 d = in.direction;
+    bool found = false;
+    BoxFaceHit where;
+    if (d.y > kGrazeEpsilon) sweepBoxFace<0>(box, plane0, in, out, found, where);
+    if (d.x < -kGrazeEpsilon) sweepBoxFace<1>(box, plane1, in, out, found, where);
+    if (d.y < -kGrazeEpsilon) sweepBoxFace<2>(box, plane2, in, out, found, where);
+    if (d.x > kGrazeEpsilon) sweepBoxFace<3>(box, plane3, in, out, found, where);
+    float corners[4];
+    static_assert(sizeof(Bounds2D) == sizeof corners);
+    std::memcpy(corners, &box, sizeof corners);
+    float start[4];
+    static_assert(offsetof(SweepInput, direction) == sizeof(Vector2));
+    std::memcpy(start, &in, sizeof start);
+    const __m128 lohi = _mm_loadu_ps(corners);  // min.x, min.y, max.x, max.y
+    const __m128 moving = _mm_loadu_ps(start);  // origin, direction
+    // origin - min and origin - max, and each times the direction; corner i's in lane i,
+    // corners being (min.x, min.y), (max.x, min.y), max, (min.x, max.y).
+    const __m128 q = _mm_sub_ps(_mm_movelh_ps(moving, moving), lohi);
+    const __m128 qd = _mm_mul_ps(q, _mm_movehl_ps(moving, moving));
+    const __m128 b = _mm_add_ps(_mm_shuffle_ps(qd, qd, _MM_SHUFFLE(0, 2, 2, 0)),
+                                _mm_shuffle_ps(qd, qd, _MM_SHUFFLE(3, 3, 1, 1)));
+    const __m128 dx = _mm_shuffle_ps(moving, moving, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128 dy = _mm_shuffle_ps(moving, moving, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128 hx = _mm_sub_ps(_mm_shuffle_ps(q, q, _MM_SHUFFLE(0, 2, 2, 0)), _mm_mul_ps(dx, b));
+    const __m128 hy = _mm_sub_ps(_mm_shuffle_ps(q, q, _MM_SHUFFLE(3, 3, 1, 1)), _mm_mul_ps(dy, b));
+    const __m128 disc =
+        _mm_sub_ps(_mm_set1_ps(in.radius * in.radius), _mm_add_ps(_mm_mul_ps(hx, hx), _mm_mul_ps(hy, hy)));
+    // The scalar steps go on past `b >= 0` and `disc < 0` where those are false, NaN included.
+    int closing =
+        _mm_movemask_ps(_mm_and_ps(_mm_cmpnge_ps(b, _mm_setzero_ps()), _mm_cmpnlt_ps(disc, _mm_setzero_ps())));
+    if (closing == 0) [[likely]]
+        return found;
+    float bs[4], discs[4];
+    _mm_storeu_ps(bs, b);
+    _mm_storeu_ps(discs, disc);
+    do {
+        const int i = std::countr_zero(static_cast<unsigned>(closing));
+        closing &= closing - 1;
+        const Vector2 v{corners[i == 1 || i == 2 ? 2 : 0], corners[i < 2 ? 1 : 3]};
+        vertexContact(v, p - v, bs[i], discs[i], in, out, found);
+    } while (closing != 0);
+    return found;
+}
+
+bool CircleSweep::sweepBoxFromStart(const Bounds2D& box, const SweepInput& in, SweepContact& out, float plane0,
+                                    float plane1, float plane2, float plane3, float lowerBound) {
+    const Vector2 p = in.origin;
     // Within the radius and the slop of every face's plane. The separation is through the
     // first face of the largest plane distance when the centre is inside; outside, through
     // the face it is in front of when clear of that face's ends (quadSeparation's shortcut);

@@ -76,6 +76,9 @@ public:
     // An unturned box known by its corners, one that makeQuad marks axisAligned: bit for bit
     // what sweepQuad gives for its SolidQuad, without the stored form.
     static bool sweepBox(const Bounds2D& box, const SweepInput& in, SweepContact& out);
+    // The same sweep in the steps it was first written in, which pass a box's corners by where
+    // a face contact is clear of them; kept to hold sweepBox to, bit for bit.
+    static bool sweepBoxStepwise(const Bounds2D& box, const SweepInput& in, SweepContact& out);
 
     // A two-sided segment.
     static bool sweepSegment(Vector2 a, Vector2 b, const SweepInput& in, SweepContact& out);
@@ -143,6 +146,9 @@ private:
     static bool cornersComeLater(const Quad& quad, const FaceContact& where, const SweepContact& best,
                                  const SweepInput& in);
     static void sweepVertices(std::span<const Vector2> vertices, const SweepInput& in, SweepContact& best, bool& found);
+    // sweepBox from a start within the radius and the slop of every face's plane.
+    static bool sweepBoxFromStart(const Bounds2D& box, const SweepInput& in, SweepContact& out, float plane0,
+                                  float plane1, float plane2, float plane3, float lowerBound);
     // sweepBox from a start in reach of the box but beside its faces' ends.
     [[gnu::noinline]] static bool sweepBoxNearCorner(const Bounds2D& box, const SweepInput& in, SweepContact& out,
                                                      float plane0, float plane1, float plane2, float plane3);

@@ -204,5 +204,72 @@ TEST(BoxSweep, AgreesWithTheConvexSweepWhereOneComparisonDecides) {
     EXPECT_GT(ties, 20000);
 }
 
+// The box's sweep against the steps it was first written in, which pass the corners by
+// where a face contact is clear of them: both must agree bit for bit, misses included. Starts
+// from every kind above, plus circles leaving a box where a sweep from afar met it (turned
+// back, mirrored off the face, or along it, and moved on by a little or a frame's flight),
+// at the board's scale and at tiny and huge ones.
+TEST(BoxSweep, GivesWhatItsStepwiseFormGivesBitForBit) {
+    Random rng(20261230u);
+    int leaving = 0, hits = 0, misses = 0, starts = 0;
+    constexpr int kBoxes = 4000;
+    for (int shape = 0; shape < kBoxes; ++shape) {
+        const float scale = rng.pick(std::array<float, 6>{1.0f, 1.0f, 1e-3f, 1e-6f, 1e3f, 1e5f});
+        const Bounds2D unit = makeBox(rng);
+        const Bounds2D box{unit.min * scale, unit.max * scale};
+        if (!(box.min.x < box.max.x && box.min.y < box.max.y)) continue;
+        const std::array<Vector2, 4> corners = cornersOf(box);
+        for (int cast = 0; cast < 50; ++cast) {
+            SweepInput in;
+            in.radius = scale * rng.pick(std::array<float, 5>{0.0f, 0.09f, 0.1f, 0.5f, 2.0f});
+            in.maxDistance =
+                rng.pick(std::array<float, 5>{0.0f, 0.214f, 5.0f, 9999.0f, std::numeric_limits<float>::infinity()});
+            in.direction = makeDirection(rng);
+            const bool leave = rng.below(2) == 0;
+            if (leave) {
+                // Where a sweep from afar met the box, then away from it.
+                SweepInput approach = in;
+                const float angle = rng.range(0.0f, 6.2831853f);
+                approach.direction = Vector2{std::cos(angle), std::sin(angle)}.normalized();
+                const float across = std::max(box.size().x, box.size().y);
+                approach.origin = box.center() - approach.direction * (scale * rng.range(0.5f, 4.0f)) +
+                                  Vector2{rng.range(-0.6f, 0.6f), rng.range(-0.6f, 0.6f)} * across;
+                approach.maxDistance = std::numeric_limits<float>::infinity();
+                SweepContact met;
+                if (!CircleSweep::sweepBoxStepwise(box, approach, met) || met.distance == 0.0f) continue;
+                const Vector2 at = approach.origin + approach.direction * met.distance;
+                const int way = rng.below(4);
+                if (way == 0) in.direction = -approach.direction;
+                if (way == 1) in.direction = Vector2::reflect(approach.direction, met.normal).normalized();
+                if (way == 2) in.direction = Vector2{-met.normal.y, met.normal.x} * (rng.below(2) == 0 ? 1.0f : -1.0f);
+                if (way == 3)
+                    in.direction = (met.normal + Vector2{rng.range(-1.0f, 1.0f), rng.range(-1.0f, 1.0f)}).normalized();
+                const float rest = scale * rng.pick(std::array<float, 6>{0.0f, 1e-6f, 1e-4f, 2e-4f, 0.01f, 0.214f});
+                in.origin = at + in.direction * rest;
+                ++leaving;
+            } else {
+                int kind = 0;
+                in.origin = makeOrigin(rng, box, in.radius, kind);
+            }
+            const SweepContact untouched{-7.0f, {-7.0f, -7.0f}, {-7.0f, -7.0f}};
+            SweepContact fast = untouched, stepwise = untouched, general = untouched;
+            const bool f = CircleSweep::sweepBox(box, in, fast);
+            const bool s = CircleSweep::sweepBoxStepwise(box, in, stepwise);
+            ASSERT_TRUE(sameSweepBits(s, stepwise, f, fast, OnMiss::Compare))
+                << "box " << shape << " cast " << cast << " leaving " << leave << " scale " << scale;
+            const bool g = CircleSweep::sweepConvex(corners, kNormals, true, in, general);
+            ASSERT_TRUE(sameSweepBits(g, general, f, fast, OnMiss::Compare))
+                << "box " << shape << " cast " << cast << " leaving " << leave << " scale " << scale;
+            hits += f;
+            misses += !f;
+            starts += f && fast.distance == 0.0f;
+        }
+    }
+    EXPECT_GT(leaving, kBoxes * 10);
+    EXPECT_GT(hits, kBoxes * 10);
+    EXPECT_GT(misses, kBoxes * 10);
+    EXPECT_GT(starts, kBoxes * 2);
+}
+
 }  // namespace
 }  // namespace engine
