@@ -113,7 +113,13 @@ void Engine::runUpdates() {
                 b->update();
             continue;
         }
-        if (r.bits & (kGone | kPaused | kIdle)) continue;
+        if (r.bits & kSkipped) {
+            // Paused and idle entries come in runs (bricks at rest, hidden screens): step over
+            // the run reading only the bits, as nothing runs meanwhile to change the list.
+            const Registered* entries = list.entries.data();
+            while (i + 1 < n && (entries[i + 1].bits & kSkipped)) ++i;
+            continue;
+        }
         b->plainHookRan_ = false;
         if constexpr (Late)
             b->lateUpdate();

@@ -139,7 +139,7 @@ private:
     // gone (null: the behaviour ended, or its hook here proved to be the plain one), paused or
     // idle (not active and enabled, or being destroyed) reading only the list. Probed: the hook
     // ran once and is the behaviour's own; an entry holding that bit alone is simply run.
-    enum EntryBits : std::uint8_t { kGone = 1, kPaused = 2, kProbed = 4, kIdle = 8 };
+    enum EntryBits : std::uint8_t { kGone = 1, kPaused = 2, kProbed = 4, kIdle = 8, kSkipped = kGone | kPaused | kIdle };
     struct Registered {
         Behaviour* behaviour;
         std::uint8_t bits = 0;

@@ -55,6 +55,10 @@ public:
         if (watched_) ++s_watchedChanges;
     }
 
+    // Whether position() and setPosition() are known to need no parent: the transform is a
+    // root, or every parent is plain (only their "+ 0" to add).
+    bool placedDirectly() const { return above_ == Above::Plain || above_ == Above::Root; }
+
     // World-space values, composed through the parents.
     Vector3 position() const {
         if (above_ == Above::Plain) return {localPosition_.x + 0.0f, localPosition_.y + 0.0f, localPosition_.z + 0.0f};

@@ -76,19 +76,23 @@ std::string_view castFailureText(bool stuck, int hits) {
 struct ContactOwner {
     engine::WeakRef<engine::Collider2DComponent> collider;
     engine::WeakRef<ObjectBrick> brick;
+    engine::WeakRef<ObjectPreviewBrick> preview;  // asked for only where there is no brick
 };
 
-// At namespace scope, so a contact does not ask whether they are made yet.
-std::vector<ContactOwner> contactOwners;
-std::vector<engine::WeakRef<ObjectPreviewBrick>> contactPreviews;
+// At namespace scope, so a contact does not ask whether they are made yet. The table's start
+// and length are kept apart from the vector that owns it, so that a contact reads them as they
+// are rather than working the length out of the vector's two ends.
+std::vector<ContactOwner> contactOwnerStore;
+ContactOwner* contactOwners = nullptr;
+std::size_t contactOwnerCount = 0;
 
 // `ref` is the ball's live reference to c; an entry taken from an identical reference is c's.
 const ContactOwner& ownerOf(engine::Collider2DComponent& c, const engine::WeakRef<engine::Collider2DComponent>& ref) {
     const std::size_t at = c.lifeSlot();
-    if (at >= contactOwners.size()) [[unlikely]] {
-        const std::size_t size = std::max(at + 1, contactOwners.size() * 2);
-        contactOwners.resize(size);
-        contactPreviews.resize(size);
+    if (at >= contactOwnerCount) [[unlikely]] {
+        contactOwnerStore.resize(std::max(at + 1, contactOwnerCount * 2));
+        contactOwners = contactOwnerStore.data();
+        contactOwnerCount = contactOwnerStore.size();
     }
     ContactOwner& slot = contactOwners[at];
     // An entry is only ever made under its collider's slot, so its word alone tells whether
@@ -96,14 +100,9 @@ const ContactOwner& ownerOf(engine::Collider2DComponent& c, const engine::WeakRe
     if (!slot.collider.identicalInSlot(ref)) [[unlikely]] {
         slot.collider = &c;
         slot.brick = c.gameObject().getComponentInParent<ObjectBrick>();
-        contactPreviews[at] = slot.brick ? nullptr : c.gameObject().getComponentInParent<ObjectPreviewBrick>();
+        slot.preview = slot.brick ? nullptr : c.gameObject().getComponentInParent<ObjectPreviewBrick>();
     }
     return slot;
-}
-
-// The preview brick of a collider ownerOf has answered for.
-const engine::WeakRef<ObjectPreviewBrick>& previewOf(const engine::Collider2DComponent& c) {
-    return contactPreviews[c.lifeSlot()];
 }
 
 // The hits of one cast. Every ball casts on the main thread, one cast at a time, and reads
@@ -268,49 +267,86 @@ bool ObjectBall::leaveMeetingPoint(int i) {
     lastHitCollider_ = hit.collider;
     MoveTargetPoint = hit.centroid;
     const Vector2 n = hit.normal;
-    ReflectDir = (Direction - n * (2.0f * Vector2::dot(Direction, n))).normalized();
+    // Worked out in a local and stored once: a store to the ball could be read back by the
+    // loads in between, as far as the compiler knows.
+    Vector2 mirrored = (Direction - n * (2.0f * Vector2::dot(Direction, n))).normalized();
     if (reflectType_ == BallReflectType::Random && hit.collider &&
         hit.collider->gameObject().layer() != Constant::LayerSideUpBound) [[unlikely]] {
         const float angle = world_ ? world_->BallShootingParam().ReflectRandomAngle : 0.0f;
-        ReflectDir = Vector2::rotate(ReflectDir, angle);
+        mirrored = Vector2::rotate(mirrored, angle);
     } else {
-        const float side = n.x * ReflectDir.y - n.y * ReflectDir.x;
-        ReflectDir = turned(ReflectDir, side < 0.0f ? kNudgeTurns.clockwise : kNudgeTurns.counterClockwise);
+        const float side = n.x * mirrored.y - n.y * mirrored.x;
+        mirrored = turned(mirrored, side < 0.0f ? kNudgeTurns.clockwise : kNudgeTurns.counterClockwise);
     }
+    ReflectDir = mirrored;
     RotateVelocity = n.x > 0.0f ? -Constant::ReflectRotateVelocity : Constant::ReflectRotateVelocity;
 }
 
 // --- Flight --------------------------------------------------------------------------------
 
 void ObjectBall::update() {
-    btTimeData_ = engine::Time::deltaTime();
-    if (state_ == State::Shooting) [[likely]] {
-        BT_ShootingState();
+    const float dt = engine::Time::deltaTime();
+    btTimeData_ = dt;
+    if (state_ == State::Shooting && !isImpactBallState_) [[likely]] {
+        flightStep(dt);
         return;
     }
-    if (state_ == State::Return)
+    updateOtherwise();
+}
+
+void ObjectBall::updateOtherwise() {
+    if (state_ == State::Shooting)
+        BT_ShootingState();
+    else if (state_ == State::Return)
         BT_HomeState(false);
     else if (state_ == State::Gather)
         BT_HomeState(true);
 }
 
-[[gnu::always_inline]] inline void ObjectBall::BT_ShootingState() {
+// A ball in flight with nothing else to do this frame: it turns and moves on, and where its
+// placement needs no parent and the quick tests tell whether it arrives (most frames), this
+// is all of it. Everything else is handed on as the last act.
+[[gnu::always_inline]] inline void ObjectBall::flightStep(float dt) {
+    TheRenderer.LocalRotation += RotateVelocity * dt;
+    const float step = Speed * dt;
+    engine::Transform& at = placement();
+    if (!at.placedDirectly()) [[unlikely]] {
+        flyThroughParents(step);
+        return;
+    }
+    const Vector2 pos = at.position().xy();
+    const Vector2 next = pos + Direction * step;
+    switch (QuickReachedTarget(pos, next, MoveTargetPoint)) {
+        case QuickReach::No: at.setPosition({next.x, next.y, 0.0f}); return;
+        case QuickReach::Yes: arriveAtTarget(pos, next, step); return;
+        case QuickReach::Unsure: moveOrArrive(pos, next, step); return;
+    }
+}
+
+void ObjectBall::BT_ShootingState() {
     if (isImpactBallState_ && !BeganImpactBall && engine::Time::frameCount() == LastEnterShootingFrameCount + 1) {
         BeganImpactBall = true;
         for (auto& ps : EffImpacts)
             if (ps.get()) ps->setEmissionEnabled(true);
     }
     TheRenderer.LocalRotation += RotateVelocity * btTimeData_;
-    const float step = Speed * btTimeData_;
-    engine::Transform& at = placement();
-    const Vector2 pos = at.position().xy();
-    const Vector2 next = pos + Direction * step;
-    if (!ReachedTarget(pos, next, MoveTargetPoint)) {
-        at.setPosition({next.x, next.y, 0.0f});
+    flyThroughParents(Speed * btTimeData_);
+}
+
+void ObjectBall::flyThroughParents(float step) {
+    const Vector2 pos = Position();
+    moveOrArrive(pos, pos + Direction * step, step);
+}
+
+void ObjectBall::moveOrArrive(Vector2 here, Vector2 next, float step) {
+    if (!ReachedTarget(here, next, MoveTargetPoint)) {
+        moveTo(next);
         return;
     }
-    reachTarget(pos, next, step);
+    arriveAtTarget(here, next, step);
 }
+
+void ObjectBall::arriveAtTarget(Vector2 here, Vector2 next, float step) { reachTarget(here, next, step); }
 
 [[gnu::always_inline]] inline void ObjectBall::reachTarget(Vector2 here, Vector2 next, float step) {
     // A collider destroyed earlier in this frame still stands until the frame ends.
@@ -328,6 +364,7 @@ void ObjectBall::update() {
     }
     const ContactOwner& owner = ownerOf(*c, lastHitCollider_);
     ObjectBrick* brick = owner.brick.get();
+    const bool hasPreview = !owner.preview.empty();
     // Whether code other than the ball's ran since `here` and `c` were read; what it did is
     // told by the count of placement changes (every move of any object takes a stamp) and
     // the count of ended lives (the only events that turn a reference null).
@@ -343,7 +380,7 @@ void ObjectBall::update() {
             return;
     } else if (layer == Constant::LayerItemIronBlock) {
         if (world_ && world_->Context().Services) world_->Context().Services->PlaySFX(Constant::AudEffID_BrickIron);
-    } else if (brick || !previewOf(*c).empty()) {
+    } else if (brick || hasPreview) {
         if (previewPasses(*c, brick != nullptr)) {
             passThrough(next);
             return;
@@ -397,8 +434,9 @@ bool ObjectBall::followAnswer(ReflectCode answer, Vector2 next) {
 
 bool ObjectBall::previewPasses(engine::Collider2DComponent& c, bool switchedOffBrick) {
     std::int32_t code = ToInt(ReflectCode::Reflect);
+    // ownerOf has answered for c in this contact.
     ObjectPreviewBrick* preview = switchedOffBrick ? c.gameObject().getComponentInParent<ObjectPreviewBrick>()
-                                                   : previewOf(c).get();
+                                                   : contactOwners[c.lifeSlot()].preview.get();
     if (preview) preview->OnBallContact(*this, code);
     return ToReflectCode(code) == ReflectCode::Pass;
 }

@@ -89,8 +89,14 @@ private:
     void actEnterShootingState();
     void actEnterReturnState();
     void actEnterGatherState();
-    // The frame of flight and its contact path: defined inline where update() uses them.
-    inline void BT_ShootingState();
+    // The frame of flight: its usual case inline in update(), which then saves no registers
+    // (whatever it calls is its last act); the rest, and the contact path, out of line.
+    inline void flightStep(float dt);
+    [[gnu::noinline]] void updateOtherwise();
+    [[gnu::noinline]] void BT_ShootingState();
+    [[gnu::noinline]] void flyThroughParents(float step);
+    [[gnu::noinline]] void moveOrArrive(engine::Vector2 here, engine::Vector2 next, float step);
+    [[gnu::noinline]] void arriveAtTarget(engine::Vector2 here, engine::Vector2 next, float step);
     void BT_HomeState(bool gathering);
     void CastBricks(bool needStuckCalc);
     void castWithoutLast();

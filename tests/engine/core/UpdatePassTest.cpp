@@ -186,6 +186,41 @@ TEST_F(UpdatePassTest, APausedUpdateIsSkippedAndResumesInItsPlace) {
     EXPECT_TRUE(b.updatePaused());
 }
 
+// Runs of paused, switched-off and gone entries, between runners and at the list's end, are
+// stepped over as a whole; one resumed earlier in the pass still runs in its place.
+TEST_F(UpdatePassTest, RunsOfSkippedEntriesAreSteppedOverAndStillSeeSwitchesMadeBefore) {
+    Updater& a = add("a");
+    Updater& p1 = add("p1");
+    Updater& off = add("off");
+    Updater& gone = add("gone");
+    Updater& p2 = add("p2");
+    add("b");
+    Updater& p3 = add("p3");
+    Updater& p4 = add("p4");
+    engine.step(0.01f);
+    log.clear();
+    p1.setUpdatePaused(true);
+    off.setEnabled(false);
+    engine.destroy(gone.gameObject());
+    p2.setUpdatePaused(true);
+    p3.setUpdatePaused(true);
+    p4.setUpdatePaused(true);
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "b"}));
+    log.clear();
+    a.once = [&] {
+        p2.setUpdatePaused(false);
+        p4.setUpdatePaused(false);
+    };
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "p2", "b", "p4"}));
+    log.clear();
+    p2.once = [&] { off.setEnabled(true); };  // its place has gone by
+    engine.step(0.01f);
+    engine.step(0.01f);
+    EXPECT_EQ(log, (Log{"a", "p2", "b", "p4", "a", "off", "p2", "b", "p4"}));
+}
+
 TEST_F(UpdatePassTest, PausedBeforeItsFirstFrameAndGoneWhilePausedAreBothKeptRight) {
     GameObject& held = engine.createObject("held");
     held.setActive(false);
