@@ -320,11 +320,13 @@ void BroadphaseGrid::walkSlabs(const SweepInput& in, Vector2 inverse, float grow
     float windowStart = at(static_cast<float>(step > 0 ? k : k + 1) - sg);
     float far = static_cast<float>(step > 0 ? k + 1 : k);
     const float farStep = static_cast<float>(step);
+    // A window never starts past tExit: the first is tested here, and each later one starts
+    // at its windowStart or at tEnter, both tested no later than tExit before it is reached.
+    if (!(maxOrSecond(windowStart, tEnter) <= tExit)) return;
     for (; k >= 0 && k < na; k += step, far += farStep) {
         // std::max(tEnter, windowStart) and std::min(tExit, at(far + sg)).
         const float w0 = maxOrSecond(windowStart, tEnter);
         const float w1 = minOrSecond(at(far + sg), tExit);
-        if (!(w0 <= tExit)) return;
         if (w0 <= w1) {
             const float b0 = ub + db * w0, b1 = ub + db * w1;
             const float lo = std::min(b0, b1) - g, hi = std::max(b0, b1) + g;

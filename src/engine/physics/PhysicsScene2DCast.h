@@ -162,24 +162,29 @@ private:
             cutoff_ = decided;
             stopBelow_ = decided;
         }
+        entryCutoff_ = std::min(cutoff_, std::numeric_limits<float>::max());
     }
 
     // `entry` is where the line reaches the collider's grown bounds: no contact comes sooner.
     // A plain box listed in a cell is swept from the corners its listing gives, without reading
     // its collider (which sweeps a plain box the same way from its bounds).
     void consider(std::uint32_t index, float entry, const Bounds2D* box) {
-        if (entry == std::numeric_limits<float>::infinity()) return;
-        if (cannotCount(entry)) return;
+        // An infinite entry (the line stays clear) fails this too: entryCutoff_ is finite.
+        if (entry > entryCutoff_) return;
         SweepContact contact;
         if (box ? !CircleSweep::sweepBox(*box, in_, contact) : !scene_.slots_[index].collider.sweep(in_, contact))
             return;
         const CastInfo& info = infos_[index];
         if (!accept_(info.owner)) return;
         offer(index, info, contact);
+        // Until the buffer is full only a new decided distance moves the stop distances.
         if (contact.distance < decided_ && contact.distance > decidesAbove_ &&
-            !(index == passing_.index && info.generation == passing_.generation))
+            !(index == passing_.index && info.generation == passing_.generation)) {
             decided_ = contact.distance;
-        retune();
+            retune();
+        } else if (count_ == cap_) {
+            retune();
+        }
     }
 
     // A record that names its collider by handle finds the collider's registration order
@@ -249,6 +254,9 @@ private:
     // the walk may stop once nothing unvisited can come nearer than stopBelow_; the queued
     // colliders wait from waitingFrom_ on.
     float cutoff_ = std::numeric_limits<float>::infinity();
+    // cutoff_, or the largest float while cutoff_ is infinity: `entry > entryCutoff_` is
+    // `entry == infinity || entry > cutoff_` in one test (NaN passes both).
+    float entryCutoff_ = std::numeric_limits<float>::max();
     float stopBelow_ = std::numeric_limits<float>::infinity();
     float waitingFrom_ = std::numeric_limits<float>::infinity();
 };
