@@ -567,6 +567,21 @@ bool boxStartContact(const Bounds2D& b, float plane, const SweepInput& in, Sweep
     return false;
 }
 
+// The plane distances of the box's faces (bottom, right, top, left) from `p`, and the largest
+// of them, which bounds the distance from the box from below.
+struct BoxPlanes {
+    float plane0, plane1, plane2, plane3;
+    float lowerBound;
+};
+
+[[gnu::always_inline]] inline BoxPlanes boxPlanes(const Bounds2D& box, Vector2 p) {
+    const float plane0 = box.min.y - p.y;
+    const float plane1 = p.x - box.max.x;
+    const float plane2 = p.y - box.max.y;
+    const float plane3 = box.min.x - p.x;
+    return {plane0, plane1, plane2, plane3, std::max(std::max(plane0, plane1), std::max(plane2, plane3))};
+}
+
 }  // namespace
 
 // Outside the box, in reach of it, and not in front of one face clear of its ends: the
@@ -586,12 +601,7 @@ bool CircleSweep::sweepBoxNearCorner(const Bounds2D& box, const SweepInput& in, 
 }
 
 bool CircleSweep::sweepBoxStepwise(const Bounds2D& box, const SweepInput& in, SweepContact& out) {
-    const Vector2 p = in.origin;
-    const float plane0 = box.min.y - p.y;
-    const float plane1 = p.x - box.max.x;
-    const float plane2 = p.y - box.max.y;
-    const float plane3 = box.min.x - p.x;
-    const float lowerBound = std::max(std::max(plane0, plane1), std::max(plane2, plane3));
+    const auto [plane0, plane1, plane2, plane3, lowerBound] = boxPlanes(box, in.origin);
     if (lowerBound - in.radius > kContactSlop) return sweepBoxAhead(box, in, out, plane0, plane1, plane2, plane3);
     return sweepBoxFromStart(box, in, out, plane0, plane1, plane2, plane3, lowerBound);
 }
@@ -603,11 +613,7 @@ bool CircleSweep::sweepBoxStepwise(const Bounds2D& box, const SweepInput& in, Sw
 // only a corner that passes both goes on.
 bool CircleSweep::sweepBox(const Bounds2D& box, const SweepInput& in, SweepContact& out) {
     const Vector2 p = in.origin;
-    const float plane0 = box.min.y - p.y;
-    const float plane1 = p.x - box.max.x;
-    const float plane2 = p.y - box.max.y;
-    const float plane3 = box.min.x - p.x;
-    const float lowerBound = std::max(std::max(plane0, plane1), std::max(plane2, plane3));
+    const auto [plane0, plane1, plane2, plane3, lowerBound] = boxPlanes(box, p);
     if (!(lowerBound - in.radius > kContactSlop)) [[unlikely]]
         return sweepBoxFromStart(box, in, out, plane0, plane1, plane2, plane3, lowerBound);
     // A circle that does not move approaches no face, nor any corner (it closes in at 0).
@@ -707,17 +713,8 @@ bool CircleSweep::sweepSegment(Vector2 a, Vector2 b, const SweepInput& in, Sweep
 }
 
 CircleSweep::Line::Line(const SweepInput& in)
-    : origin_(in.origin),
-      inverse_{in.direction.x != 0.0f ? 1.0f / in.direction.x : 0.0f, in.direction.y != 0.0f ? 1.0f / in.direction.y : 0.0f},
-      moves_{in.direction.x != 0.0f, in.direction.y != 0.0f},
-      movesBoth_(moves_[0] && moves_[1]),
-      // As mayReach: the 1e-3 beyond the contact slop also covers the rounding of the entry.
-      grow_(in.radius + kContactSlop + 1e-3f),
-      maxDistance_(in.maxDistance),
-      grow4_(_mm_setr_ps(-grow_, -grow_, grow_, grow_)),
-      origin4_(_mm_setr_ps(origin_.x, origin_.y, origin_.x, origin_.y)),
-      inverse4_(_mm_setr_ps(inverse_.x, inverse_.y, inverse_.x, inverse_.y)),
-      maxDistance4_(_mm_set1_ps(maxDistance_)) {}
+    : Line(in, {in.direction.x != 0.0f ? 1.0f / in.direction.x : 0.0f,
+                in.direction.y != 0.0f ? 1.0f / in.direction.y : 0.0f}) {}
 
 bool CircleSweep::mayReach(const Bounds2D& bounds, const SweepInput& in) {
     const float grow = in.radius + kContactSlop + 1e-3f;

@@ -160,6 +160,7 @@ inline CircleSweep::Line::Line(const SweepInput& in, Vector2 inverse)
       inverse_{in.direction.x != 0.0f ? inverse.x : 0.0f, in.direction.y != 0.0f ? inverse.y : 0.0f},
       moves_{in.direction.x != 0.0f, in.direction.y != 0.0f},
       movesBoth_(moves_[0] && moves_[1]),
+      // As mayReach: the 1e-3 beyond the contact slop also covers the rounding of the entry.
       grow_(in.radius + kContactSlop + 1e-3f),
       maxDistance_(in.maxDistance),
       grow4_(_mm_setr_ps(-grow_, -grow_, grow_, grow_)),

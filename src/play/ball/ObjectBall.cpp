@@ -346,9 +346,7 @@ void ObjectBall::moveOrArrive(Vector2 here, Vector2 next, float step) {
     arriveAtTarget(here, next, step);
 }
 
-void ObjectBall::arriveAtTarget(Vector2 here, Vector2 next, float step) { reachTarget(here, next, step); }
-
-[[gnu::always_inline]] inline void ObjectBall::reachTarget(Vector2 here, Vector2 next, float step) {
+void ObjectBall::arriveAtTarget(Vector2 here, Vector2 next, float step) {
     // A collider destroyed earlier in this frame still stands until the frame ends.
     engine::Collider2DComponent* c = lastHitCollider_.get();
     if (!c) [[unlikely]] {

@@ -105,7 +105,6 @@ private:
     bool leaveMeetingPoint(int hitIndex);
     inline void noteCorner(int found, int hits, const engine::Collider2DComponent* last);
     inline void applyHit(const engine::CircleCastHit2D& hit);
-    inline void reachTarget(engine::Vector2 here, engine::Vector2 next, float step);
     bool followAnswer(ReflectCode answer, engine::Vector2 next);
     bool previewPasses(engine::Collider2DComponent& c, bool switchedOffBrick);
     inline void reflect(float step, engine::Vector2 here, engine::Collider2DComponent* last);
